@@ -1,0 +1,115 @@
+// yetan: the game's entry point. Parses the command line, opens the window and runs the game.
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/platform/app.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: yetan [options]\n"
+    "  --new-game          start with the opening even when a checkpoint exists\n"
+    "  --verify-release    run the release self-check named by GAME_RELEASE_CHECK\n"
+    "  --screenshot FILE   write the window to FILE (PNG) after --frames frames and exit\n"
+    "  --frames N          frames to run before the screenshot (default 1)\n"
+    "  --fixed-dt SECONDS  advance the game clock by a fixed step every frame\n"
+    "  --help              show this text\n";
+
+struct Arguments {
+  bool new_game = false;
+  bool verify_release = false;
+  bool help = false;
+  yt::AppOptions app;
+};
+
+bool parse_number(std::string_view text, double* out) {
+  char* end = nullptr;
+  const std::string s(text);
+  const double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != '\0') return false;
+  *out = v;
+  return true;
+}
+
+// Returns false (after printing why) when the command line is not understood.
+bool parse_arguments(int argc, char** argv, Arguments* args) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](std::string_view* out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "yetan: %.*s needs a value\n", static_cast<int>(a.size()), a.data());
+        return false;
+      }
+      *out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    double number = 0;
+    if (a == "--new-game") {
+      args->new_game = true;
+    } else if (a == "--verify-release") {
+      args->verify_release = true;
+    } else if (a == "--help" || a == "-h") {
+      args->help = true;
+    } else if (a == "--screenshot") {
+      if (!value(&v)) return false;
+      args->app.screenshot_path = std::string(v);
+    } else if (a == "--frames") {
+      if (!value(&v)) return false;
+      if (!parse_number(v, &number) || number < 1 || number > 1e7) {
+        std::fprintf(stderr, "yetan: --frames needs a whole number of frames\n");
+        return false;
+      }
+      args->app.screenshot_frames = static_cast<int>(number);
+    } else if (a == "--fixed-dt") {
+      if (!value(&v)) return false;
+      if (!parse_number(v, &number) || !(number > 0 && number <= 1.0)) {
+        std::fprintf(stderr, "yetan: --fixed-dt needs seconds between 0 and 1\n");
+        return false;
+      }
+      args->app.fixed_dt = number;
+    } else {
+      std::fprintf(stderr, "yetan: unknown option %.*s\n", static_cast<int>(a.size()), a.data());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  if (!parse_arguments(argc, argv, &args)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (args.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.verify_release) {
+    // No release check is built yet: report it as not implemented (CTest shows a skip).
+    const char* name = std::getenv("GAME_RELEASE_CHECK");
+    std::printf("RELEASE_VERIFY: %s\n", name ? name : "");
+    std::fprintf(stderr, "release check not implemented\n");
+    return 77;
+  }
+
+  std::string error;
+  auto app = yt::App::open(args.app, &error);
+  if (!app) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  return app->run([](double) {},
+                  [] {
+                    glClearColor(0x10 / 255.0f, 0x14 / 255.0f, 0x1c / 255.0f, 1.0f);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                  });
+}

@@ -1,0 +1,166 @@
+#include "engine/platform/app.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace yt {
+
+std::unique_ptr<App> App::open(const AppOptions& options, std::string* error) {
+  std::unique_ptr<App> app(new App());
+  app->options_ = options;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (error) *error = std::string("needs OpenGL 3.3: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  app->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!app->window_) {
+    if (error) *error = std::string("needs OpenGL 3.3: ") + SDL_GetError();
+    return nullptr;
+  }
+  app->context_ = SDL_GL_CreateContext(app->window_);
+  if (!app->context_ || epoxy_gl_version() < 33) {
+    if (error) *error = std::string("needs OpenGL 3.3: ") + (app->context_ ? "the driver offers less" : SDL_GetError());
+    return nullptr;
+  }
+  // Tests and screenshots step a fixed clock; pacing to the display would only slow them.
+  SDL_GL_SetSwapInterval(options.fixed_dt > 0.0 ? 0 : 1);
+  app->last_ticks_ = SDL_GetPerformanceCounter();
+  return app;
+}
+
+App::~App() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+int App::width() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w;
+}
+int App::height() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return h;
+}
+int App::drawable_width() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+int App::drawable_height() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+
+void App::quit(int status) {
+  quitting_ = true;
+  status_ = status;
+}
+
+void App::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void App::handle_event(const SDL_Event& event, const EventFn& on_event) {
+  if (event.type == SDL_QUIT) {
+    quit(0);
+    return;
+  }
+  if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+    const auto key = event.key.keysym.scancode;
+    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDL_SCANCODE_F11 || (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER))) {
+      toggle_fullscreen();
+      return;
+    }
+  }
+  if (on_event) on_event(event);
+}
+
+bool App::step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_event) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle_event(event, on_event);
+  if (quitting_) return false;
+
+  double dt = options_.fixed_dt;
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (dt <= 0.0) {
+    dt = static_cast<double>(now - last_ticks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    dt = std::clamp(dt, 0.0, 0.1);  // a stalled frame must not fling animations forward
+  }
+  last_ticks_ = now;
+
+  if (update) update(dt);
+  glViewport(0, 0, drawable_width(), drawable_height());
+  if (draw) draw();
+  ++frames_;
+
+  if (!options_.screenshot_path.empty() && frames_ >= static_cast<std::uint64_t>(std::max(1, options_.screenshot_frames))) {
+    std::string error;
+    if (!write_screenshot(options_.screenshot_path, &error)) {
+      log::error(error);
+      quit(1);
+    } else {
+      quit(0);
+    }
+  }
+  if (options_.max_frames > 0 && frames_ >= static_cast<std::uint64_t>(options_.max_frames)) quit(status_);
+  SDL_GL_SwapWindow(window_);
+  return !quitting_;
+}
+
+int App::run(const UpdateFn& update, const DrawFn& draw, const EventFn& on_event) {
+  while (step(update, draw, on_event)) {
+  }
+  return status_;
+}
+
+Pixels App::read_pixels() const {
+  Pixels out;
+  out.width = drawable_width();
+  out.height = drawable_height();
+  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  // GL rows run bottom-up; images run top-down.
+  const size_t row = static_cast<size_t>(out.width) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < out.height / 2; ++y) {
+    std::uint8_t* a = out.rgba.data() + static_cast<size_t>(y) * row;
+    std::uint8_t* b = out.rgba.data() + static_cast<size_t>(out.height - 1 - y) * row;
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  return out;
+}
+
+bool App::write_screenshot(const std::string& path, std::string* error) const {
+  Pixels px = read_pixels();
+  for (size_t i = 3; i < px.rgba.size(); i += 4) px.rgba[i] = 255;  // the window is opaque
+  if (!stbi_write_png(path.c_str(), px.width, px.height, 4, px.rgba.data(), px.width * 4)) {
+    if (error) *error = "could not write screenshot " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace yt

@@ -1,0 +1,78 @@
+#pragma once
+// The application shell: one SDL window with an OpenGL 3.3 core context, the main loop
+// (events -> update -> draw -> swap), a fixed-step mode for tests and screenshots.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace yt {
+
+struct AppOptions {
+  std::string title = "夜谈";
+  int width = 1280;
+  int height = 800;
+  // Greater than zero: every frame advances exactly this much game time (tests, screenshots).
+  double fixed_dt = 0.0;
+  // With a path: after `screenshot_frames` frames the window's pixels are written there and
+  // the loop ends.
+  std::string screenshot_path;
+  int screenshot_frames = 1;
+  // Greater than zero: the loop ends after this many frames.
+  int max_frames = 0;
+};
+
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // top row first
+};
+
+class App {
+ public:
+  // Opens the window and the GL context. Returns null and fills *error when either fails.
+  static std::unique_ptr<App> open(const AppOptions& options, std::string* error);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  using UpdateFn = std::function<void(double dt)>;
+  using DrawFn = std::function<void()>;
+  using EventFn = std::function<void(const SDL_Event&)>;
+
+  // Runs the main loop until quit() or the window's close request; returns the exit status.
+  int run(const UpdateFn& update, const DrawFn& draw, const EventFn& on_event = {});
+  // Runs exactly one frame of the loop; returns false once the loop should end.
+  bool step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_event = {});
+  void quit(int status = 0);
+  bool quitting() const { return quitting_; }
+
+  int width() const;   // window size in interface pixels
+  int height() const;
+  int drawable_width() const;  // framebuffer size in device pixels
+  int drawable_height() const;
+  std::uint64_t frame_count() const { return frames_; }
+  const AppOptions& options() const { return options_; }
+  SDL_Window* window() const { return window_; }
+
+  void toggle_fullscreen();
+  Pixels read_pixels() const;  // the back buffer after the last draw
+  bool write_screenshot(const std::string& path, std::string* error) const;
+
+ private:
+  App() = default;
+  void handle_event(const SDL_Event& event, const EventFn& on_event);
+
+  AppOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::uint64_t frames_ = 0;
+  std::uint64_t last_ticks_ = 0;
+  bool quitting_ = false;
+  int status_ = 0;
+};
+
+}  // namespace yt
