@@ -4,6 +4,7 @@ SHELL := /bin/bash
 
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 CTEST_JOBS ?= $(NPROC)
+export CCACHE_BASEDIR := $(CURDIR)
 HEADLESS := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 
 setup:
