@@ -1,0 +1,63 @@
+#include "tests/support/test_wav.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace yt::test {
+
+std::vector<float> sine(double frequency, double seconds, int sample_rate, int channels, float amplitude) {
+  const auto frames = static_cast<size_t>(std::llround(seconds * sample_rate));
+  std::vector<float> out(frames * static_cast<size_t>(channels));
+  for (size_t i = 0; i < frames; ++i) {
+    const auto v = static_cast<float>(amplitude * std::sin(2.0 * M_PI * frequency * static_cast<double>(i) / sample_rate));
+    for (int c = 0; c < channels; ++c) out[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = v;
+  }
+  return out;
+}
+
+bool write_test_wav(const std::filesystem::path& path, const std::vector<float>& interleaved, const WavSpec& spec) {
+  SF_INFO info{};
+  info.samplerate = spec.sample_rate;
+  info.channels = spec.channels;
+  info.format = SF_FORMAT_WAV | (spec.float_samples ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!f) {
+    ADD_FAILURE() << "cannot write " << path << ": " << sf_strerror(nullptr);
+    return false;
+  }
+  if (spec.loop_end >= 0) {
+    SF_INSTRUMENT inst;
+    std::memset(&inst, 0, sizeof(inst));
+    inst.basenote = 60;
+    inst.key_hi = 127;
+    inst.velocity_hi = 127;
+    inst.gain = 1;
+    inst.loop_count = 1;
+    inst.loops[0].mode = SF_LOOP_FORWARD;
+    inst.loops[0].start = static_cast<unsigned>(spec.loop_begin);
+    inst.loops[0].end = static_cast<unsigned>(spec.loop_end);
+    sf_command(f, SFC_SET_INSTRUMENT, &inst, sizeof(inst));
+  }
+  const sf_count_t frames = static_cast<sf_count_t>(interleaved.size() / static_cast<size_t>(spec.channels));
+  const sf_count_t wrote = sf_writef_float(f, interleaved.data(), frames);
+  sf_close(f);
+  EXPECT_EQ(wrote, frames) << path;
+  return wrote == frames;
+}
+
+std::filesystem::path temp_file(const std::string& name) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string folder = std::string("yetan-") + std::to_string(::getpid());
+  if (info) folder += std::string("-") + info->test_suite_name() + "-" + info->name();
+  for (char& c : folder)
+    if (c == '/') c = '_';
+  const auto dir = std::filesystem::temp_directory_path() / folder;
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+}  // namespace yt::test
