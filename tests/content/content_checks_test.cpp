@@ -39,6 +39,8 @@ struct SeededFault {
   const char* reported;  // a part of the problem text that must appear
 };
 
+void PrintTo(const SeededFault& fault, std::ostream* os) { *os << fault.name; }
+
 class StoryFault : public ::testing::TestWithParam<SeededFault> {};
 
 TEST_P(StoryFault, IsReported) {

@@ -37,6 +37,8 @@ struct ContentCheck {
   std::function<Problems(const ContentFiles&)> run;
 };
 
+void PrintTo(const ContentCheck& check, std::ostream* os) { *os << check.name; }
+
 class ShippedContent : public ::testing::TestWithParam<ContentCheck> {};
 
 TEST_P(ShippedContent, HasNoProblems) {
