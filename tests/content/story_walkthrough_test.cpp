@@ -150,7 +150,7 @@ TEST(StoryWalkthrough, EveryStagedMomentHappensWhereTheStoryMeansIt) {
       {"P05A.after[0]", "pose:moving mu_beside=1"},
       {"P05A.after[2]", "cue:paper_turn papers_spread=1"},
       {"P05B.lines[3]", "pose:flipping reveal_card cue:card_flip"},
-      {"P05B.lines[6]", "cue:pen_write"},
+      {"P05B.lines[7]", "cue:pen_write"},
       {"P05B.after[1]", "cue:medication_reminder"},
       {"P05B.after[3]", "pose:arrival cue:doorbell zheng_arrived=1 zheng_standing=1"},
       {"P05B.after[4]", "pose:returning mu_beside=0"},
