@@ -78,10 +78,19 @@ void App::toggle_fullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void App::push_event(const SDL_Event& event) { injected_.push_back(event); }
+
+void App::set_size(int width, int height) {
+  if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
+}
+
 void App::handle_event(const SDL_Event& event, const EventFn& on_event) {
   if (event.type == SDL_QUIT) {
     quit(0);
     return;
+  }
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    resized.emit(event.window.data1, event.window.data2);
   }
   if (event.type == SDL_KEYDOWN && !event.key.repeat) {
     const auto key = event.key.keysym.scancode;
@@ -97,6 +106,12 @@ void App::handle_event(const SDL_Event& event, const EventFn& on_event) {
 bool App::step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_event) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event, on_event);
+  // Only what was queued before this frame: a handler that queues more waits a frame.
+  for (size_t n = injected_.size(); n > 0 && !injected_.empty(); --n) {
+    const SDL_Event queued = injected_.front();
+    injected_.pop_front();
+    handle_event(queued, on_event);
+  }
   if (quitting_) return false;
 
   double dt = options_.fixed_dt;
@@ -123,6 +138,7 @@ bool App::step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_eve
   }
   if (options_.max_frames > 0 && frames_ >= static_cast<std::uint64_t>(options_.max_frames)) quit(status_);
   SDL_GL_SwapWindow(window_);
+  frame_drawn.emit();
   return !quitting_;
 }
 

@@ -4,10 +4,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/signal.h"
 
 namespace yt {
 
@@ -58,6 +61,17 @@ class App {
   const AppOptions& options() const { return options_; }
   SDL_Window* window() const { return window_; }
 
+  // Queues an event as if the system had sent it; the next step() delivers it after the
+  // system's own events, in the order queued. Tests drive input through this.
+  void push_event(const SDL_Event& event);
+  // Asks for a new window size; `resized` follows once the system has applied it.
+  void set_size(int width, int height);
+
+  // After each frame has been drawn and presented (waiting sequences resume on it).
+  Signal<> frame_drawn;
+  // The window's interface size changed (resize, fullscreen, rotation).
+  Signal<int, int> resized;
+
   void toggle_fullscreen();
   Pixels read_pixels() const;  // the back buffer after the last draw
   bool write_screenshot(const std::string& path, std::string* error) const;
@@ -69,6 +83,7 @@ class App {
   AppOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  std::deque<SDL_Event> injected_;
   std::uint64_t frames_ = 0;
   std::uint64_t last_ticks_ = 0;
   bool quitting_ = false;
