@@ -439,6 +439,28 @@ Problems check_lengths(const Json& story) {
     if (n > limit)
       p.push_back(l.where() + ": " + std::to_string(n) + " characters, longer than " + std::to_string(limit) +
                   " for " + what + "; split it");
+    // Voiced Lines are captioned one clause at a time, in a bubble about seven glyphs wide.
+    if (is_stage(l.speaker)) continue;
+    std::string clause;
+    auto close_clause = [&] {
+      if (character_count(clause) > 14)
+        p.push_back(l.where() + ": the clause " + marked(clause) + " is longer than 14 characters; break it with ，");
+      clause.clear();
+    };
+    for (size_t i = 0; i < l.text.size();) {
+      size_t len = 1;
+      const unsigned char c = static_cast<unsigned char>(l.text[i]);
+      if (c >= 0xF0) len = 4;
+      else if (c >= 0xE0) len = 3;
+      else if (c >= 0xC0) len = 2;
+      const std::string ch = l.text.substr(i, len);
+      i += len;
+      if (ch == "，" || ch == "。" || ch == "？" || ch == "！" || ch == "；" || ch == "…")
+        close_clause();
+      else
+        clause += ch;
+    }
+    close_clause();
   }
   if (const Json* steps = member(story, "steps"); steps && steps->is_array())
     for (const auto& s : *steps)
