@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
+#include "game/demo/audio_demo.h"
 
 namespace {
 
@@ -18,12 +19,16 @@ constexpr const char* kUsage =
     "  --screenshot FILE   write the window to FILE (PNG) after --frames frames and exit\n"
     "  --frames N          frames to run before the screenshot (default 1)\n"
     "  --fixed-dt SECONDS  advance the game clock by a fixed step every frame\n"
+    "  --demo NAME         show one engine module alone: audio\n"
+    "  --play FILE         with --demo audio: play this WAV file instead of the chime\n"
     "  --help              show this text\n";
 
 struct Arguments {
   bool new_game = false;
   bool verify_release = false;
   bool help = false;
+  std::string demo;
+  std::string play_file;
   yt::AppOptions app;
 };
 
@@ -56,6 +61,16 @@ bool parse_arguments(int argc, char** argv, Arguments* args) {
       args->verify_release = true;
     } else if (a == "--help" || a == "-h") {
       args->help = true;
+    } else if (a == "--demo") {
+      if (!value(&v)) return false;
+      args->demo = std::string(v);
+      if (args->demo != "audio") {
+        std::fprintf(stderr, "yetan: no demo named %s\n", args->demo.c_str());
+        return false;
+      }
+    } else if (a == "--play") {
+      if (!value(&v)) return false;
+      args->play_file = std::string(v);
     } else if (a == "--screenshot") {
       if (!value(&v)) return false;
       args->app.screenshot_path = std::string(v);
@@ -107,6 +122,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  if (args.demo == "audio") return yt::game::run_audio_demo(*app, args.play_file);
   return app->run([](double) {},
                   [] {
                     glClearColor(0x10 / 255.0f, 0x14 / 255.0f, 0x1c / 255.0f, 1.0f);

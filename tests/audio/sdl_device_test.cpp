@@ -1,7 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -46,6 +50,43 @@ TEST(SdlAudioDevice, PlaysToTheEndOnTheAudioThread) {
   }
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(p.playing());
+}
+
+TEST(SdlAudioDevice, TheDiskDriverRecordsExactlyWhatWasPlayed) {
+  const std::string file = ::testing::TempDir() + "yetan-disk-audio-" + std::to_string(getpid()) + ".raw";
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
+  {
+    yt::AudioEngine engine;
+    ASSERT_EQ(engine.device_name(), "SDL disk");
+    engine.add_bus("SFX");
+    engine.set_bus_volume_db("SFX", -6.0206f);
+    yt::AudioPlayer p(engine, "SFX");
+    p.set_stream(yt::AudioStream::from_samples(std::vector<float>(2205, 0.5f), 1, 22050));  // 0.1 s
+    p.play();
+    for (int i = 0; i < 300 && p.playing(); ++i) {
+      SDL_Delay(10);
+      engine.update(0.0);
+    }
+    ASSERT_FALSE(p.playing());
+    SDL_Delay(50);  // let the last block reach the file
+  }
+  std::vector<float> mixed;
+  {
+    std::ifstream raw(file, std::ios::binary);
+    float v = 0;
+    while (raw.read(reinterpret_cast<char*>(&v), sizeof(v))) mixed.push_back(v);
+  }
+  std::remove(file.c_str());
+  ASSERT_GE(mixed.size(), 2u * 4800);
+  size_t heard = 0;
+  for (size_t i = 0; i + 1 < mixed.size(); i += 2) {
+    if (mixed[i] == 0.0f) continue;
+    ++heard;
+    ASSERT_NEAR(mixed[i], 0.25f, 1e-5f) << "frame " << i / 2;
+    ASSERT_EQ(mixed[i + 1], mixed[i]);
+  }
+  EXPECT_NEAR(static_cast<double>(heard), 4800.0, 2.0);  // 0.1 s at 48 kHz
 }
 
 TEST(SdlAudioDevice, NoDeviceFallsBackToTheNullDevice) {
