@@ -85,7 +85,7 @@ void App::set_size(int width, int height) {
 }
 
 void App::handle_event(const SDL_Event& event, const EventFn& on_event) {
-  if (event.type == SDL_QUIT) {
+  if (event.type == SDL_QUIT && options_.quit_on_close_request) {
     quit(0);
     return;
   }

@@ -26,6 +26,9 @@ struct AppOptions {
   int screenshot_frames = 1;
   // Greater than zero: the loop ends after this many frames.
   int max_frames = 0;
+  // False: the window system's close request (SDL_QUIT) goes to the event handler like any
+  // other event instead of ending the loop, for a game that ends through its own menu.
+  bool quit_on_close_request = true;
 };
 
 struct Pixels {
