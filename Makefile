@@ -37,8 +37,9 @@ asan: setup build/asan/build.ninja
 	@cd build/asan && $(HEADLESS) ASAN_OPTIONS=detect_leaks=0 ctest -j$(CTEST_JOBS) --output-on-failure --timeout 1200
 
 fuzz: setup build/fuzz/build.ninja
-	@cmake --build --preset fuzz
-	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] && "$$f" -max_total_time=$${FUZZ_SECONDS:-60} fuzz/corpus/$$(basename $$f) || exit 1; done
+	@cmake --build --preset fuzz --target fuzz_targets
+	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); n=$${n#fuzz_}; \
+	  mkdir -p build/fuzz/corpus/$$n; "$$f" -max_total_time=$${FUZZ_SECONDS:-60} build/fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; done
 
 clean:
 	rm -rf build

@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/platform/app.h"
 #include "game/demo/audio_demo.h"
+#include "game/verify/release_check.h"
 
 namespace {
 
@@ -109,11 +111,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.verify_release) {
-    // No release check is built yet: report it as not implemented (CTest shows a skip).
+    // A release self-check runs instead of the game: it drives the game itself, fixed-step.
+    namespace verify = yt::game::verify;
     const char* name = std::getenv("GAME_RELEASE_CHECK");
-    std::printf("RELEASE_VERIFY: %s\n", name ? name : "");
-    std::fprintf(stderr, "release check not implemented\n");
-    return 77;
+    verify::CheckContext context;
+    context.roots = &yt::ResourceRoots::standard();
+    context.app = args.app;
+    if (context.app.fixed_dt <= 0) context.app.fixed_dt = 1.0 / 60.0;
+    context.user_data_dir = yt::user_data_dir();
+    context.new_game = args.new_game;
+    return verify::run_release_check(name ? name : "", verify::standard_release_checks(), context, stdout, stderr);
   }
 
   std::string error;
