@@ -115,25 +115,42 @@ bool Mixer::skip(Voice& v, int count) {
   return true;
 }
 
+namespace {
+
+// Four-point Catmull-Rom: p1 at t = 0, p2 at t = 1. Smoother than a straight line between two
+// samples, so a 22 050 Hz voice mixed at 48 kHz keeps less of the images above its band.
+inline float cubic(float p0, float p1, float p2, float p3, float t) {
+  return p1 + 0.5f * t * (p2 - p0 + t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
+}
+
+}  // namespace
+
 void Mixer::mix_voice(Voice& v, int index, float* out, int frames, float target) {
   const float* s = v.data->samples.data();
   const bool stereo = v.data->channels == 2;
   const bool loops = v.loop && v.end > v.loop_begin;
+  const bool same_rate = v.step == kOne && v.frac == 0;
+  // The frame played after `k`: the next one, the loop's start, or `k` again at the end.
+  auto after = [&](std::int64_t k) { return k + 1 < v.end ? k + 1 : (loops ? v.loop_begin : k); };
   float g = v.current_gain;
   const float dg = (target - g) / static_cast<float>(frames);
   for (int i = 0; i < frames; ++i) {
     const std::int64_t f = v.frame;
-    std::int64_t next = f + 1;
-    if (next >= v.end) next = loops ? v.loop_begin : f;
-    const float t = static_cast<float>(v.frac) * kInvOne;
     float l, r;
-    if (stereo) {
-      const float* a = s + 2 * f;
-      const float* b = s + 2 * next;
-      l = a[0] + (b[0] - a[0]) * t;
-      r = a[1] + (b[1] - a[1]) * t;
+    if (same_rate) {
+      l = stereo ? s[2 * f] : s[f];
+      r = stereo ? s[2 * f + 1] : l;
     } else {
-      l = r = s[f] + (s[next] - s[f]) * t;
+      const std::int64_t i0 = f > 0 ? f - 1 : 0;
+      const std::int64_t i2 = after(f);
+      const std::int64_t i3 = after(i2);
+      const float t = static_cast<float>(v.frac) * kInvOne;
+      if (stereo) {
+        l = cubic(s[2 * i0], s[2 * f], s[2 * i2], s[2 * i3], t);
+        r = cubic(s[2 * i0 + 1], s[2 * f + 1], s[2 * i2 + 1], s[2 * i3 + 1], t);
+      } else {
+        l = r = cubic(s[i0], s[f], s[i2], s[i3], t);
+      }
     }
     g += dg;
     out[2 * i] += l * g;

@@ -205,3 +205,31 @@ TEST_F(Mix, ResamplingKeepsPitchAndLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Amplitude of the `frequency` component of the left channel (Goertzel over whole cycles).
+double tone_level(const std::vector<float>& stereo, double frequency, int rate) {
+  const size_t n = stereo.size() / 2;
+  const double w = 2.0 * M_PI * frequency / rate;
+  double re = 0, im = 0;
+  for (size_t i = 0; i < n; ++i) {
+    re += stereo[2 * i] * std::cos(w * static_cast<double>(i));
+    im += stereo[2 * i] * std::sin(w * static_cast<double>(i));
+  }
+  return 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(n);
+}
+
+TEST_F(Mix, ResamplingLeavesLittleOfTheImagesAboveTheVoiceBand) {
+  AudioPlayer p(engine, "Dialogue");
+  p.set_stream(AudioStream::from_samples(yt::test::sine(4000.0, 1.0, 22050, 1, 0.5f), 1, 22050));
+  p.play();
+  engine.update(0.5);
+  const auto out = engine.take_mixed_output();
+  const double wanted = tone_level(out, 4000.0, 48000);
+  const double image = tone_level(out, 22050.0 - 4000.0, 48000);
+  EXPECT_NEAR(wanted, 0.5, 0.03);
+  EXPECT_LT(image, wanted * 0.03);  // below -30 dB; a straight line between samples leaves -26 dB
+}
+
+}  // namespace
