@@ -10,6 +10,7 @@
 #include "engine/core/resources.h"
 #include "engine/platform/app.h"
 #include "game/demo/audio_demo.h"
+#include "game/demo/demo_3d.h"
 #include "game/verify/release_check.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr const char* kUsage =
     "  --screenshot FILE   write the window to FILE (PNG) after --frames frames and exit\n"
     "  --frames N          frames to run before the screenshot (default 1)\n"
     "  --fixed-dt SECONDS  advance the game clock by a fixed step every frame\n"
-    "  --demo NAME         show one engine module alone: audio\n"
+    "  --demo NAME         show one engine module alone: audio, 3d\n"
     "  --play FILE         with --demo audio: play this WAV file instead of the chime\n"
     "  --help              show this text\n";
 
@@ -66,7 +67,7 @@ bool parse_arguments(int argc, char** argv, Arguments* args) {
     } else if (a == "--demo") {
       if (!value(&v)) return false;
       args->demo = std::string(v);
-      if (args->demo != "audio") {
+      if (args->demo != "audio" && args->demo != "3d") {
         std::fprintf(stderr, "yetan: no demo named %s\n", args->demo.c_str());
         return false;
       }
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (args.demo == "audio") return yt::game::run_audio_demo(*app, args.play_file);
+  if (args.demo == "3d") return yt::game::run_3d_demo(*app);
   return app->run([](double) {},
                   [] {
                     glClearColor(0x10 / 255.0f, 0x14 / 255.0f, 0x1c / 255.0f, 1.0f);

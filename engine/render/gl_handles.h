@@ -44,6 +44,7 @@ inline void delete_framebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
 inline void delete_renderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
 inline void delete_program(GLuint id) { glDeleteProgram(id); }
 inline void delete_shader(GLuint id) { glDeleteShader(id); }
+inline void delete_sampler(GLuint id) { glDeleteSamplers(1, &id); }
 }  // namespace detail
 
 using Buffer = Handle<detail::delete_buffer>;
@@ -53,11 +54,13 @@ using Framebuffer = Handle<detail::delete_framebuffer>;
 using Renderbuffer = Handle<detail::delete_renderbuffer>;
 using Program = Handle<detail::delete_program>;
 using Shader = Handle<detail::delete_shader>;
+using Sampler = Handle<detail::delete_sampler>;
 
 inline Buffer make_buffer() { GLuint id = 0; glGenBuffers(1, &id); return Buffer(id); }
 inline VertexArray make_vertex_array() { GLuint id = 0; glGenVertexArrays(1, &id); return VertexArray(id); }
 inline Texture make_texture() { GLuint id = 0; glGenTextures(1, &id); return Texture(id); }
 inline Framebuffer make_framebuffer() { GLuint id = 0; glGenFramebuffers(1, &id); return Framebuffer(id); }
+inline Sampler make_sampler() { GLuint id = 0; glGenSamplers(1, &id); return Sampler(id); }
 inline Renderbuffer make_renderbuffer() { GLuint id = 0; glGenRenderbuffers(1, &id); return Renderbuffer(id); }
 
 // Compiles and links a program from GLSL 330 sources. On failure returns an empty Program and

@@ -1,0 +1,837 @@
+#include "engine/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/shaders3d.h"
+
+namespace yt {
+
+namespace {
+
+using namespace shaders3d;
+
+struct GpuMesh {
+  std::weak_ptr<const Mesh> owner;
+  std::uint64_t version = 0;
+  struct Surface {
+    gl::VertexArray vao;
+    gl::Buffer vertices;
+    gl::Buffer indices;
+    GLsizei count = 0;
+    bool indexed = false;
+  };
+  std::vector<Surface> surfaces;
+};
+
+struct Vertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+  std::uint8_t color[4];
+};
+
+std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+GpuMesh::Surface upload_surface(const MeshSurface& s) {
+  GpuMesh::Surface out;
+  std::vector<Vertex> verts;
+  std::vector<std::uint32_t> idx;
+  auto vertex = [&](size_t i, glm::vec3 n) {
+    Vertex v{};
+    const glm::vec3 p = s.positions[i];
+    v.position[0] = p.x;
+    v.position[1] = p.y;
+    v.position[2] = p.z;
+    v.normal[0] = n.x;
+    v.normal[1] = n.y;
+    v.normal[2] = n.z;
+    const glm::vec2 uv = i < s.uvs.size() ? s.uvs[i] : glm::vec2(0);
+    v.uv[0] = uv.x;
+    v.uv[1] = uv.y;
+    const Color c = i < s.colors.size() ? s.colors[i] : Color(1, 1, 1, 1);
+    v.color[0] = to_byte(c.r);
+    v.color[1] = to_byte(c.g);
+    v.color[2] = to_byte(c.b);
+    v.color[3] = to_byte(c.a);
+    return v;
+  };
+  const bool has_normals = s.normals.size() == s.positions.size();
+  if (has_normals) {
+    verts.reserve(s.positions.size());
+    for (size_t i = 0; i < s.positions.size(); ++i) verts.push_back(vertex(i, s.normals[i]));
+    for (std::uint32_t i : s.indices)
+      if (i < s.positions.size()) idx.push_back(i);
+    out.indexed = !s.indices.empty();
+  } else {
+    // No normals: every triangle gets its own flat normal, so vertices are not shared.
+    const size_t n = s.indices.empty() ? s.positions.size() : s.indices.size();
+    for (size_t t = 0; t + 2 < n; t += 3) {
+      size_t k[3];
+      bool ok = true;
+      for (int j = 0; j < 3; ++j) {
+        k[j] = s.indices.empty() ? t + j : s.indices[t + j];
+        ok = ok && k[j] < s.positions.size();
+      }
+      if (!ok) continue;
+      glm::vec3 fn = glm::cross(s.positions[k[1]] - s.positions[k[0]], s.positions[k[2]] - s.positions[k[0]]);
+      fn = glm::length(fn) > 0 ? glm::normalize(fn) : glm::vec3(0, 1, 0);
+      for (int j = 0; j < 3; ++j) verts.push_back(vertex(k[j], fn));
+    }
+    out.indexed = false;
+  }
+  out.count = static_cast<GLsizei>(out.indexed ? idx.size() : verts.size());
+  out.vao = gl::make_vertex_array();
+  out.vertices = gl::make_buffer();
+  glBindVertexArray(out.vao.id());
+  glBindBuffer(GL_ARRAY_BUFFER, out.vertices.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  if (out.indexed) {
+    out.indices = gl::make_buffer();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indices.id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+  }
+  glBindVertexArray(0);
+  return out;
+}
+
+struct SurfaceProgram {
+  gl::Program program;
+  GLint model, view_projection, normal_matrix, uv_transform;
+  GLint albedo, texture, alpha_scissor, emission, ambient, camera_position, roughness, metallic, specular;
+  GLint exposure, white, double_sided;
+  GLint light_count, light_index, light_position, light_direction, light_color, light_params;
+  GLint shadow_matrix, shadow_offsets, cube_light, cube_texel;
+  GLint shadow2d[2], shadowcube[2];
+  std::uint64_t frame_uploaded = 0;
+};
+
+struct ShadowMap {
+  enum class Kind { none, planar, cube };
+  Kind kind = Kind::none;
+  gl::Texture texture;
+  gl::Framebuffer fbo;
+  int size = 0;
+  glm::mat4 matrix{1.0f};  // world -> [0,1] shadow texture space (planar)
+  glm::vec4 cube_light{0.0f};
+  float normal_offset = 0;  // metres (planar) or metres per metre of distance (cube)
+};
+
+struct ViewTarget {
+  std::weak_ptr<const void> lifetime;
+  gl::Framebuffer fbo;
+  gl::Texture color;
+  gl::Renderbuffer depth;
+  glm::ivec2 size{0};
+  ShadowMap planar[2];
+  ShadowMap cube[2];
+  std::uint64_t shadow_signature = 0;
+  std::uint64_t shadow_generation = 0;
+};
+
+struct ImageTexture {
+  std::weak_ptr<const Image> owner;
+  std::unique_ptr<Texture2D> texture;
+};
+
+// The drawing state of one surface: shader features and fixed-function settings.
+struct SurfaceLook {
+  std::uint32_t features = kLit;
+  glm::vec4 albedo{1.0f};  // linear
+  glm::vec3 emission{0.0f};
+  float alpha_scissor = 0.5f;
+  float roughness = 1.0f, metallic = 0.0f, specular = 0.5f;
+  CullMode cull = CullMode::back;
+  bool depth_test = true;
+  bool blend = false;
+  Filter filter = Filter::linear;
+  bool repeat = true;
+  GLuint texture = 0;
+  glm::vec4 uv_transform{1, 1, 0, 0};
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  explicit Impl(const ResourceRoots& roots) : textures(roots) {}
+
+  TextureCache textures;
+  std::unordered_map<std::string, std::shared_ptr<Texture2D>> texture_by_path;
+  std::unordered_map<const Image*, ImageTexture> image_textures;
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::map<std::uint32_t, std::unique_ptr<SurfaceProgram>> programs;
+  std::map<const OffscreenView*, std::unique_ptr<ViewTarget>> targets;
+  gl::Program depth_program, distance_program;
+  GLint depth_model = -1, depth_vp = -1, dist_model = -1, dist_vp = -1, dist_light = -1;
+  gl::Sampler samplers[4];  // [nearest/linear][clamp/repeat]
+  std::shared_ptr<Mesh> unit_quad;
+  gl::Texture white;
+  std::uint64_t frame = 0;
+  std::uint64_t shadow_generation = 1;
+  int frames_since_purge = 0;
+
+  // Per-frame view data.
+  glm::mat4 view_projection{1.0f};
+  std::uint32_t view_features = 0;
+  glm::vec3 ambient{0.0f};
+  std::vector<float> light_position, light_direction, light_color, light_params;
+  ViewTarget* target = nullptr;
+
+  void init() {
+    std::string error;
+    depth_program = gl::make_program(kDepthVertex, kDepthFragment, &error);
+    if (!depth_program) log::error("shadow shader: " + error);
+    distance_program = gl::make_program(kDistanceVertex, kDistanceFragment, &error);
+    if (!distance_program) log::error("omni shadow shader: " + error);
+    depth_model = glGetUniformLocation(depth_program.id(), "u_model");
+    depth_vp = glGetUniformLocation(depth_program.id(), "u_view_projection");
+    dist_model = glGetUniformLocation(distance_program.id(), "u_model");
+    dist_vp = glGetUniformLocation(distance_program.id(), "u_view_projection");
+    dist_light = glGetUniformLocation(distance_program.id(), "u_light");
+    for (int i = 0; i < 4; ++i) {
+      samplers[i] = gl::make_sampler();
+      const GLint f = (i & 2) ? GL_LINEAR : GL_NEAREST;
+      const GLint w = (i & 1) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      glSamplerParameteri(samplers[i].id(), GL_TEXTURE_MIN_FILTER, f);
+      glSamplerParameteri(samplers[i].id(), GL_TEXTURE_MAG_FILTER, f);
+      glSamplerParameteri(samplers[i].id(), GL_TEXTURE_WRAP_S, w);
+      glSamplerParameteri(samplers[i].id(), GL_TEXTURE_WRAP_T, w);
+    }
+    // A unit square in XY from (0,0) to (1,1); v runs downward like image rows.
+    unit_quad = std::make_shared<Mesh>();
+    MeshSurface s;
+    s.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    s.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    s.uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    s.indices = {0, 1, 2, 0, 2, 3};
+    unit_quad->surfaces.push_back(std::move(s));
+    white = gl::make_texture();
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, white.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+
+  GLuint sampler(Filter f, bool repeat) const {
+    return samplers[(f == Filter::linear ? 2 : 0) + (repeat ? 1 : 0)].id();
+  }
+
+  std::shared_ptr<Texture2D> path_texture(const std::string& path) {
+    auto it = texture_by_path.find(path);
+    if (it != texture_by_path.end()) return it->second;
+    auto tex = textures.get(path, TextureFilter::linear);
+    texture_by_path[path] = tex;
+    return tex;
+  }
+
+  GLuint image_texture(const std::shared_ptr<const Image>& img) {
+    if (!img || img->empty()) return 0;
+    auto& entry = image_textures[img.get()];
+    if (!entry.texture || entry.owner.expired() || entry.owner.lock() != img) {
+      entry.owner = img;
+      entry.texture = std::make_unique<Texture2D>(*img, TextureFilter::linear);
+    }
+    return entry.texture->id();
+  }
+
+  GpuMesh& gpu_mesh(const Mesh& mesh, const std::shared_ptr<Mesh>& owner) {
+    GpuMesh& g = meshes[&mesh];
+    const bool stale = owner ? g.owner.lock() != owner : false;
+    if (g.version != mesh.version() || stale || g.surfaces.size() != mesh.surfaces.size()) {
+      g.surfaces.clear();
+      for (const auto& s : mesh.surfaces) g.surfaces.push_back(upload_surface(s));
+      g.version = mesh.version();
+      if (owner) g.owner = owner;
+    }
+    return g;
+  }
+
+  void purge() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->first != unit_quad.get() && it->second.owner.expired()) it = meshes.erase(it);
+      else ++it;
+    }
+    for (auto it = image_textures.begin(); it != image_textures.end();) {
+      if (it->second.owner.expired()) it = image_textures.erase(it);
+      else ++it;
+    }
+    for (auto it = targets.begin(); it != targets.end();) {
+      if (it->second->lifetime.expired()) it = targets.erase(it);
+      else ++it;
+    }
+  }
+
+  SurfaceProgram* program(std::uint32_t features) {
+    auto it = programs.find(features);
+    if (it != programs.end()) return it->second.get();
+    auto p = std::make_unique<SurfaceProgram>();
+    std::string error;
+    p->program = gl::make_program(surface_vertex(features), surface_fragment(features), &error);
+    if (!p->program) {
+      log::error("surface shader: " + error);
+      programs[features] = nullptr;
+      return nullptr;
+    }
+    const GLuint id = p->program.id();
+    auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
+    p->model = u("u_model");
+    p->view_projection = u("u_view_projection");
+    p->normal_matrix = u("u_normal_matrix");
+    p->uv_transform = u("u_uv_transform");
+    p->albedo = u("u_albedo");
+    p->texture = u("u_texture");
+    p->alpha_scissor = u("u_alpha_scissor");
+    p->emission = u("u_emission");
+    p->ambient = u("u_ambient");
+    p->camera_position = u("u_camera_position");
+    p->roughness = u("u_roughness");
+    p->metallic = u("u_metallic");
+    p->specular = u("u_specular");
+    p->exposure = u("u_exposure");
+    p->white = u("u_white");
+    p->double_sided = u("u_double_sided");
+    p->light_count = u("u_light_count");
+    p->light_index = u("u_light_index");
+    p->light_position = u("u_light_position");
+    p->light_direction = u("u_light_direction");
+    p->light_color = u("u_light_color");
+    p->light_params = u("u_light_params");
+    p->shadow_matrix = u("u_shadow_matrix");
+    p->shadow_offsets = u("u_shadow_offsets");
+    p->cube_light = u("u_cube_light");
+    p->cube_texel = u("u_cube_texel");
+    p->shadow2d[0] = u("u_shadow2d_0");
+    p->shadow2d[1] = u("u_shadow2d_1");
+    p->shadowcube[0] = u("u_shadowcube_0");
+    p->shadowcube[1] = u("u_shadowcube_1");
+    glUseProgram(id);
+    glUniform1i(p->texture, 0);
+    for (int i = 0; i < 2; ++i) {
+      glUniform1i(p->shadow2d[i], 1 + i);
+      glUniform1i(p->shadowcube[i], 3 + i);
+    }
+    auto* raw = p.get();
+    programs[features] = std::move(p);
+    return raw;
+  }
+
+  ViewTarget& view_target(const OffscreenView& view) {
+    auto& t = targets[&view];
+    if (!t || t->lifetime.expired() || t->lifetime.lock() != view.lifetime().lock()) {
+      t = std::make_unique<ViewTarget>();
+      t->lifetime = view.lifetime();
+    }
+    if (t->size != view.size()) {
+      t->size = view.size();
+      t->fbo = gl::make_framebuffer();
+      t->color = gl::make_texture();
+      t->depth = gl::make_renderbuffer();
+      glBindTexture(GL_TEXTURE_2D, t->color.id());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->size.x, t->size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glBindRenderbuffer(GL_RENDERBUFFER, t->depth.id());
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t->size.x, t->size.y);
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, t->fbo.id());
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color.id(), 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t->depth.id());
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log::error("off-screen view target is incomplete");
+    }
+    return *t;
+  }
+
+  // --- shadows ------------------------------------------------------------------------------
+
+  static void ensure_map(ShadowMap& m, ShadowMap::Kind kind, int size) {
+    if (m.kind == kind && m.size == size) return;
+    m.kind = kind;
+    m.size = size;
+    m.texture = gl::make_texture();
+    m.fbo = gl::make_framebuffer();
+    const GLenum target = kind == ShadowMap::Kind::cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    glBindTexture(target, m.texture.id());
+    if (kind == ShadowMap::Kind::cube) {
+      for (int f = 0; f < 6; ++f)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+      glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    }
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(target, 0);
+  }
+
+  void draw_casters(const RenderList& list, GLint model_loc) {
+    for (const ShadowCaster& c : list.casters) {
+      if (!c.mesh) continue;
+      auto* mi = dynamic_cast<MeshInstance3D*>(c.node);
+      GpuMesh& g = gpu_mesh(*c.mesh, mi ? mi->mesh : nullptr);
+      if (c.surface >= g.surfaces.size()) continue;
+      const auto& s = g.surfaces[c.surface];
+      glUniformMatrix4fv(model_loc, 1, GL_FALSE, glm::value_ptr(c.model));
+      glBindVertexArray(s.vao.id());
+      if (s.indexed) glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
+      else glDrawArrays(GL_TRIANGLES, 0, s.count);
+    }
+  }
+
+  void render_planar(ShadowMap& m, const LightItem& l, const RenderList& list) {
+    const bool directional = l.kind == LightItem::Kind::directional;
+    ensure_map(m, ShadowMap::Kind::planar, directional ? 2048 : 1024);
+    glm::mat4 view, proj;
+    const Aabb& b = list.caster_bounds;
+    if (directional) {
+      const glm::vec3 centre = b.center();
+      float radius = glm::length(b.size) * 0.5f + 0.01f;
+      if (auto* d = dynamic_cast<const DirectionalLight3D*>(l.node); d && d->shadow_max_distance > 0)
+        radius = std::min(radius, d->shadow_max_distance);
+      const glm::vec3 up = std::abs(l.direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+      view = glm::lookAt(centre - l.direction * radius * 2.0f, centre, up);
+      proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
+      m.normal_offset = (2.0f * radius / m.size) * (1.0f + l.shadow_normal_bias);
+    } else {
+      auto* s = dynamic_cast<const SpotLight3D*>(l.node);
+      const float angle = s ? std::clamp(s->angle_degrees, 1.0f, 89.0f) : 45.0f;
+      const glm::vec3 up = std::abs(l.direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+      view = glm::lookAt(l.position, l.position + l.direction, up);
+      proj = glm::perspective(glm::radians(angle * 2.0f + 2.0f), 1.0f, 0.05f, std::max(l.range, 0.1f));
+      // Texel size grows with distance; use it at a typical 2 m.
+      m.normal_offset = (2.0f * 2.0f * std::tan(glm::radians(angle)) / m.size) * (1.0f + l.shadow_normal_bias);
+    }
+    const glm::mat4 vp = proj * view;
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    m.matrix = bias * vp;
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.texture.id(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glViewport(0, 0, m.size, m.size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depth_program.id());
+    glUniformMatrix4fv(depth_vp, 1, GL_FALSE, glm::value_ptr(vp));
+    draw_casters(list, depth_model);
+  }
+
+  void render_cube(ShadowMap& m, const LightItem& l, const RenderList& list) {
+    ensure_map(m, ShadowMap::Kind::cube, 512);
+    const float range = std::max(l.range, 0.1f);
+    m.cube_light = glm::vec4(l.position, range);
+    m.normal_offset = (2.0f / m.size) * (1.0f + l.shadow_normal_bias);
+    // A near plane of 5 cm keeps thin fittings around the bulb (a pole, a socket) out of the map.
+    const glm::mat4 proj = glm::perspective(glm::radians(90.0f), 1.0f, 0.05f, range);
+    const glm::vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const glm::vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo.id());
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glViewport(0, 0, m.size, m.size);
+    glUseProgram(distance_program.id());
+    glUniform4fv(dist_light, 1, glm::value_ptr(m.cube_light));
+    for (int f = 0; f < 6; ++f) {
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, m.texture.id(), 0);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      const glm::mat4 vp = proj * glm::lookAt(l.position, l.position + dirs[f], ups[f]);
+      glUniformMatrix4fv(dist_vp, 1, GL_FALSE, glm::value_ptr(vp));
+      draw_casters(list, dist_model);
+    }
+  }
+
+  // Chooses the shadowed lights (two planar, two omni) and returns each light's slot.
+  void assign_shadow_slots(const RenderList& list, std::vector<int>* slots, int planar_light[2], int cube_light[2]) {
+    slots->assign(list.lights.size(), -1);
+    planar_light[0] = planar_light[1] = cube_light[0] = cube_light[1] = -1;
+    int np = 0, nc = 0;
+    for (size_t i = 0; i < list.lights.size(); ++i) {
+      const LightItem& l = list.lights[i];
+      if (!l.shadow) continue;
+      if (l.kind == LightItem::Kind::omni) {
+        if (nc < 2) {
+          cube_light[nc] = static_cast<int>(i);
+          (*slots)[i] = 2 + nc++;
+        }
+      } else if (np < 2) {
+        planar_light[np] = static_cast<int>(i);
+        (*slots)[i] = np++;
+      }
+    }
+  }
+
+  std::uint64_t shadow_signature(const RenderList& list, const int planar[2], const int cube[2]) const {
+    std::uint64_t h = list.caster_signature;
+    auto mix = [&](const void* p, size_t n) {
+      const auto* b = static_cast<const unsigned char*>(p);
+      for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (int i = 0; i < 2; ++i) {
+      for (int idx : {planar[i], cube[i]}) {
+        if (idx < 0) {
+          mix(&idx, sizeof idx);
+          continue;
+        }
+        const LightItem& l = list.lights[idx];
+        mix(&l.position, sizeof l.position);
+        mix(&l.direction, sizeof l.direction);
+        mix(&l.range, sizeof l.range);
+        mix(&l.shadow_normal_bias, sizeof l.shadow_normal_bias);
+        const float angle = l.spot_cos;
+        mix(&angle, sizeof angle);
+      }
+    }
+    return h;
+  }
+
+  // --- surfaces -----------------------------------------------------------------------------
+
+  SurfaceLook look_of(const DrawItem& item) {
+    SurfaceLook s;
+    if (item.kind != DrawItem::Kind::mesh) {
+      auto* q = static_cast<SpriteBase3D*>(item.node);
+      const QuadLook& look = q->look;
+      s.features = look.shaded ? static_cast<std::uint32_t>(kLit) : 0u;
+      const glm::vec3 mod = srgb_to_linear(look.modulate);
+      s.albedo = glm::vec4(mod, look.modulate.a);
+      if (look.alpha_cut != AlphaCut::disabled) {
+        s.features |= kAlphaScissor;
+        s.alpha_scissor = look.alpha_scissor_threshold;
+      }
+      s.blend = item.transparent;
+      s.cull = look.double_sided ? CullMode::none : CullMode::back;
+      s.depth_test = !look.no_depth_test;
+      s.filter = look.filter;
+      s.repeat = false;
+      s.specular = 0;
+      if (item.kind == DrawItem::Kind::sprite) {
+        auto* sp = static_cast<Sprite3D*>(q);
+        s.texture = sp->image ? image_texture(sp->image) : (sp->texture.empty() ? 0 : path_texture(sp->texture)->id());
+      } else {
+        s.texture = image_texture(static_cast<Label3D*>(q)->text_image());
+      }
+      if (s.texture) s.features |= kTexture;
+      s.uv_transform = glm::vec4(item.uv_rect.z, item.uv_rect.w, item.uv_rect.x, item.uv_rect.y);
+      return s;
+    }
+    const Material* m = item.material;
+    if (auto* sm = dynamic_cast<const StandardMaterial*>(m)) {
+      s.features = sm->shading == Shading::lit ? static_cast<std::uint32_t>(kLit) : 0u;
+      s.albedo = glm::vec4(srgb_to_linear(sm->albedo), sm->albedo.a);
+      if (sm->vertex_color_as_albedo) s.features |= kVertexColor;
+      if (sm->albedo_image) s.texture = image_texture(sm->albedo_image);
+      else if (!sm->albedo_texture.empty()) s.texture = path_texture(sm->albedo_texture)->id();
+      if (s.texture) s.features |= kTexture;
+      if (sm->transparency == Transparency::alpha_scissor) {
+        s.features |= kAlphaScissor;
+        s.alpha_scissor = sm->alpha_scissor_threshold;
+      }
+      if (sm->emission_enabled) {
+        s.features |= kEmission;
+        s.emission = srgb_to_linear(sm->emission) * sm->emission_energy;
+        if (sm->emission_uses_albedo_texture && s.texture) s.features |= kEmissionTexture;
+      }
+      s.roughness = sm->roughness;
+      s.metallic = sm->metallic;
+      s.specular = sm->specular;
+      s.cull = sm->cull;
+      s.depth_test = !sm->no_depth_test;
+      s.blend = item.transparent;
+      s.filter = sm->filter;
+      s.repeat = sm->repeat;
+      s.uv_transform = glm::vec4(sm->uv_scale.x, sm->uv_scale.y, sm->uv_offset.x, sm->uv_offset.y);
+    } else if (auto* sh = dynamic_cast<const ShaderMaterial*>(m)) {
+      // Until a shader of the game's own is compiled, its base colour and map show the surface.
+      s.features = sh->shading == Shading::lit ? static_cast<std::uint32_t>(kLit) : 0u;
+      for (const char* key : {"base_color", "albedo", "albedo_color"}) {
+        if (auto* p = sh->param(key)) {
+          if (auto* c = std::get_if<Color>(p)) s.albedo = glm::vec4(srgb_to_linear(*c), c->a);
+          else if (auto* v = std::get_if<glm::vec4>(p)) s.albedo = *v;
+          else if (auto* v3 = std::get_if<glm::vec3>(p)) s.albedo = glm::vec4(*v3, 1.0f);
+          break;
+        }
+      }
+      s.cull = sh->cull;
+      s.blend = item.transparent;
+      s.filter = sh->filter;
+      s.specular = 0;
+    }
+    if (item.transparent && !s.blend) s.blend = true;
+    return s;
+  }
+
+  void upload_view_uniforms(SurfaceProgram& p, const RenderList& list) {
+    glUniformMatrix4fv(p.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(p.camera_position, 1, glm::value_ptr(list.camera_position));
+    glUniform1f(p.exposure, list.environment.exposure);
+    glUniform1f(p.white, list.environment.white);
+    const auto n = static_cast<GLsizei>(list.lights.size());
+    if (n > 0) {
+      glUniform4fv(p.light_position, n, light_position.data());
+      glUniform4fv(p.light_direction, n, light_direction.data());
+      glUniform4fv(p.light_color, n, light_color.data());
+      glUniform4fv(p.light_params, n, light_params.data());
+    }
+    if (target) {
+      glm::mat4 mats[2] = {target->planar[0].matrix, target->planar[1].matrix};
+      glUniformMatrix4fv(p.shadow_matrix, 2, GL_FALSE, glm::value_ptr(mats[0]));
+      const float offsets[4] = {target->planar[0].normal_offset, 0, target->planar[1].normal_offset, 0};
+      glUniform2fv(p.shadow_offsets, 2, offsets);
+      const glm::vec4 cl[2] = {target->cube[0].cube_light, target->cube[1].cube_light};
+      glUniform4fv(p.cube_light, 2, glm::value_ptr(cl[0]));
+      const float ct[2] = {target->cube[0].normal_offset, target->cube[1].normal_offset};
+      glUniform1fv(p.cube_texel, 2, ct);
+    }
+    p.frame_uploaded = frame;
+  }
+
+  void draw_item(const DrawItem& item, const RenderList& list, GLuint* current_program, RenderStats* stats) {
+    const SurfaceLook look = look_of(item);
+    std::uint32_t features = look.features | view_features;
+    if (!(features & kLit)) features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);
+    if ((features & kLit) && look.specular > 0 && look.roughness < 0.98f) features |= kSpecular;
+    if (item.kind == DrawItem::Kind::mesh) {
+      if (auto* sm = dynamic_cast<const StandardMaterial*>(item.material); sm && !sm->receive_shadows)
+        features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);
+    }
+    SurfaceProgram* p = program(features);
+    if (!p) return;
+    if (*current_program != p->program.id()) {
+      glUseProgram(p->program.id());
+      *current_program = p->program.id();
+    }
+    if (p->frame_uploaded != frame) upload_view_uniforms(*p, list);
+
+    const GpuMesh::Surface* surface = nullptr;
+    if (item.kind == DrawItem::Kind::mesh) {
+      auto* mi = static_cast<MeshInstance3D*>(item.node);
+      GpuMesh& g = gpu_mesh(*item.mesh, mi->mesh);
+      if (item.surface >= g.surfaces.size()) return;
+      surface = &g.surfaces[item.surface];
+    } else {
+      surface = &gpu_mesh(*unit_quad, nullptr).surfaces[0];
+    }
+    if (surface->count == 0) return;
+
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(p->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    glUniform4fv(p->uv_transform, 1, glm::value_ptr(look.uv_transform));
+    glUniform4fv(p->albedo, 1, glm::value_ptr(look.albedo));
+    if (features & kAlphaScissor) glUniform1f(p->alpha_scissor, look.alpha_scissor);
+    if (features & kEmission) glUniform3fv(p->emission, 1, glm::value_ptr(look.emission));
+    if (features & kLit) {
+      glUniform1f(p->roughness, look.roughness);
+      glUniform1f(p->metallic, look.metallic);
+      glUniform1f(p->specular, look.specular);
+      glUniform1f(p->double_sided, look.cull == CullMode::none ? 1.0f : 0.0f);
+      GLint idx[kMaxLightsPerObject] = {};
+      for (int i = 0; i < item.light_count; ++i) idx[i] = item.lights[i];
+      glUniform1i(p->light_count, item.light_count);
+      glUniform1iv(p->light_index, kMaxLightsPerObject, idx);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, look.texture ? look.texture : white.id());
+    glBindSampler(0, sampler(look.filter, look.repeat));
+
+    if (look.cull == CullMode::none) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(look.cull == CullMode::back ? GL_BACK : GL_FRONT);
+    }
+    if (look.depth_test) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(surface->vao.id());
+    if (surface->indexed) glDrawElements(GL_TRIANGLES, surface->count, GL_UNSIGNED_INT, nullptr);
+    else glDrawArrays(GL_TRIANGLES, 0, surface->count);
+    stats->triangles += static_cast<std::uint64_t>(surface->count / 3);
+  }
+};
+
+GlRenderer::GlRenderer(const ResourceRoots& roots) : impl_(std::make_unique<Impl>(roots)) { impl_->init(); }
+
+GlRenderer::~GlRenderer() = default;
+
+std::shared_ptr<Texture2D> GlRenderer::texture(const std::string& path) { return impl_->path_texture(path); }
+
+ViewTexture GlRenderer::view_texture(const OffscreenView& view) const {
+  auto it = impl_->targets.find(&view);
+  if (it == impl_->targets.end() || it->second->lifetime.lock() != view.lifetime().lock()) return {};
+  return {it->second->color.id(), it->second->size.x, it->second->size.y};
+}
+
+void GlRenderer::render(OffscreenView& view) {
+  Impl& d = *impl_;
+  Camera3D* camera = view_camera(view);
+  if (!camera || !view.update_every_frame) return;
+  ++d.frame;
+  if (++d.frames_since_purge >= 60) {
+    d.purge();
+    d.frames_since_purge = 0;
+  }
+  if (shadows_dirty_) {
+    ++d.shadow_generation;
+    shadows_dirty_ = false;
+  }
+  camera->viewport_size = glm::vec2(view.size());
+  build_render_list(view, *camera, &list_, [&d](const std::string& path) {
+    auto t = d.path_texture(path);
+    return glm::ivec2(t->width(), t->height());
+  });
+  RenderList& list = list_;
+
+  GLint old_fbo = 0, old_viewport[4] = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &old_fbo);
+  glGetIntegerv(GL_VIEWPORT, old_viewport);
+
+  ViewTarget& target = d.view_target(view);
+  d.target = &target;
+
+  // Shadows: drawn only when something that shapes them changed.
+  std::vector<int> slots;
+  int planar[2], cube[2];
+  d.assign_shadow_slots(list, &slots, planar, cube);
+  const std::uint64_t signature = d.shadow_signature(list, planar, cube);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (signature != target.shadow_signature || target.shadow_generation != d.shadow_generation) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glDisable(GL_CULL_FACE);
+    for (int i = 0; i < 2; ++i) {
+      if (planar[i] >= 0) {
+        d.render_planar(target.planar[i], list.lights[planar[i]], list);
+        ++list.stats.shadow_maps_rendered;
+      }
+      if (cube[i] >= 0) {
+        d.render_cube(target.cube[i], list.lights[cube[i]], list);
+        ++list.stats.shadow_maps_rendered;
+      }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    target.shadow_signature = signature;
+    target.shadow_generation = d.shadow_generation;
+  }
+  d.view_features = 0;
+  const std::uint32_t planar_bits[2] = {kShadow2D0, kShadow2D1};
+  const std::uint32_t cube_bits[2] = {kShadowCube0, kShadowCube1};
+  for (int i = 0; i < 2; ++i) {
+    glActiveTexture(GL_TEXTURE1 + i);
+    glBindTexture(GL_TEXTURE_2D, planar[i] >= 0 ? target.planar[i].texture.id() : 0);
+    glBindSampler(1 + i, 0);
+    if (planar[i] >= 0) d.view_features |= planar_bits[i];
+    glActiveTexture(GL_TEXTURE3 + i);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube[i] >= 0 ? target.cube[i].texture.id() : 0);
+    glBindSampler(3 + i, 0);
+    if (cube[i] >= 0) d.view_features |= cube_bits[i];
+  }
+  switch (list.environment.tonemap) {
+    case ToneMap::linear: break;
+    case ToneMap::reinhard: d.view_features |= kToneReinhard; break;
+    case ToneMap::filmic: d.view_features |= kToneFilmic; break;
+    case ToneMap::aces: d.view_features |= kToneAces; break;
+  }
+
+  // Per-view light data.
+  const size_t n = list.lights.size();
+  d.light_position.assign(n * 4, 0);
+  d.light_direction.assign(n * 4, 0);
+  d.light_color.assign(n * 4, 0);
+  d.light_params.assign(n * 4, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const LightItem& l = list.lights[i];
+    const float kind = l.kind == LightItem::Kind::directional ? 0.0f : l.kind == LightItem::Kind::omni ? 1.0f : 2.0f;
+    const float pos[4] = {l.position.x, l.position.y, l.position.z, kind};
+    const float dir[4] = {l.direction.x, l.direction.y, l.direction.z, l.spot_cos};
+    const float col[4] = {l.color.r, l.color.g, l.color.b, std::max(l.range, 0.001f)};
+    const float par[4] = {l.attenuation, l.spot_attenuation, static_cast<float>(slots[i]), 0};
+    std::memcpy(&d.light_position[i * 4], pos, sizeof pos);
+    std::memcpy(&d.light_direction[i * 4], dir, sizeof dir);
+    std::memcpy(&d.light_color[i * 4], col, sizeof col);
+    std::memcpy(&d.light_params[i * 4], par, sizeof par);
+  }
+  d.ambient = srgb_to_linear(list.environment.ambient) * list.environment.ambient_energy;
+  d.view_projection = list.projection * list.view;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo.id());
+  glDrawBuffer(GL_COLOR_ATTACHMENT0);
+  glViewport(0, 0, target.size.x, target.size.y);
+  const Color bg = list.environment.background;
+  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CCW);
+
+  GLuint current = 0;
+  for (const DrawItem& item : list.opaque) d.draw_item(item, list, &current, &list.stats);
+  if (!list.transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : list.transparent) d.draw_item(item, list, &current, &list.stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  // Leave the defaults the interface drawing expects.
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glBindSampler(0, 0);
+  for (int i = 4; i >= 0; --i) {
+    glActiveTexture(GL_TEXTURE0 + i);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(old_fbo));
+  glViewport(old_viewport[0], old_viewport[1], old_viewport[2], old_viewport[3]);
+  d.target = nullptr;
+}
+
+}  // namespace yt
+
+namespace yt {
+
+Image read_view_image(const ViewTexture& texture) {
+  Image img;
+  if (!texture.id || texture.width <= 0 || texture.height <= 0) return img;
+  img.width = texture.width;
+  img.height = texture.height;
+  std::vector<std::uint8_t> raw(static_cast<size_t>(img.width) * img.height * 4);
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  img.rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(img.width) * 4;
+  for (int y = 0; y < img.height; ++y)
+    std::memcpy(&img.rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(img.height - 1 - y) * row], row);
+  return img;
+}
+
+}  // namespace yt

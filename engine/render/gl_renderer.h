@@ -1,0 +1,40 @@
+#pragma once
+// Forward renderer on OpenGL 3.3 core. One pass per view: opaque surfaces front to back, then
+// blended ones back to front; up to 8 lights per object; shadow maps for up to two
+// directional or spot lights and two omni lights per view, drawn again only when a caster
+// or a shadowed light changed. Output is tone mapped and sRGB encoded into an RGBA8 target.
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/resources.h"
+#include "engine/render/gl_handles.h"
+#include "engine/render/renderer3d.h"
+#include "engine/render/texture.h"
+
+namespace yt {
+
+class GlRenderer : public Renderer3D {
+ public:
+  // Needs a current GL 3.3 context for its whole life.
+  explicit GlRenderer(const ResourceRoots& roots = ResourceRoots::standard());
+  ~GlRenderer() override;
+
+  void render(OffscreenView& view) override;
+  ViewTexture view_texture(const OffscreenView& view) const override;
+  // Texture of a resource path, through the renderer's cache (placeholder when missing).
+  std::shared_ptr<Texture2D> texture(const std::string& path);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace yt
+
+namespace yt {
+// Reads a view's colour texture back into an image (top row first), for tests and captures.
+Image read_view_image(const ViewTexture& texture);
+}  // namespace yt

@@ -1,0 +1,264 @@
+#include "engine/render/shaders3d.h"
+
+namespace yt::shaders3d {
+
+namespace {
+
+std::string defines(std::uint32_t f) {
+  std::string d = "#version 330 core\n";
+  d += "#define MAX_LIGHTS " + std::to_string(kMaxViewLights) + "\n";
+  const struct {
+    Feature bit;
+    const char* name;
+  } names[] = {{kLit, "LIT"},
+               {kTexture, "TEXTURE"},
+               {kVertexColor, "VERTEX_COLOR"},
+               {kAlphaScissor, "ALPHA_SCISSOR"},
+               {kEmission, "EMISSION"},
+               {kEmissionTexture, "EMISSION_TEXTURE"},
+               {kShadow2D0, "SHADOW2D_0"},
+               {kShadow2D1, "SHADOW2D_1"},
+               {kShadowCube0, "SHADOWCUBE_0"},
+               {kShadowCube1, "SHADOWCUBE_1"},
+               {kSpecular, "SPECULAR"},
+               {kToneReinhard, "TONE_REINHARD"},
+               {kToneFilmic, "TONE_FILMIC"},
+               {kToneAces, "TONE_ACES"}};
+  for (const auto& n : names)
+    if (f & n.bit) d += std::string("#define ") + n.name + "\n";
+  return d;
+}
+
+const char* const kSurfaceVertexBody = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+uniform mat3 u_normal_matrix;
+uniform vec4 u_uv_transform;  // scale xy, offset zw
+
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+
+vec3 srgb_to_linear(vec3 c) {
+  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+}
+
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * a_normal;
+  v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+  v_color = vec4(srgb_to_linear(a_color.rgb), a_color.a);
+  gl_Position = u_view_projection * world;
+}
+)";
+
+const char* const kSurfaceFragmentBody = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 frag_color;
+
+uniform vec4 u_albedo;  // linear
+uniform sampler2D u_texture;
+uniform float u_alpha_scissor;
+uniform vec3 u_emission;  // linear, times energy
+uniform vec3 u_ambient;   // linear, times energy
+uniform vec3 u_camera_position;
+uniform float u_roughness;
+uniform float u_metallic;
+uniform float u_specular;
+uniform float u_exposure;
+uniform float u_white;
+uniform float u_double_sided;
+
+uniform int u_light_count;
+uniform int u_light_index[8];
+uniform vec4 u_light_position[MAX_LIGHTS];   // xyz, w: 0 directional, 1 omni, 2 spot
+uniform vec4 u_light_direction[MAX_LIGHTS];  // xyz where it shines, w cos of the cone
+uniform vec4 u_light_color[MAX_LIGHTS];      // rgb, w range
+uniform vec4 u_light_params[MAX_LIGHTS];     // x attenuation, y cone attenuation, z shadow slot
+
+uniform mat4 u_shadow_matrix[2];
+uniform vec2 u_shadow_offsets[2];   // x normal offset in metres, y unused
+uniform vec4 u_cube_light[2];       // xyz light position, w range
+uniform float u_cube_texel[2];      // normal offset per metre of distance
+#ifdef SHADOW2D_0
+uniform sampler2DShadow u_shadow2d_0;
+#endif
+#ifdef SHADOW2D_1
+uniform sampler2DShadow u_shadow2d_1;
+#endif
+#ifdef SHADOWCUBE_0
+uniform samplerCubeShadow u_shadowcube_0;
+#endif
+#ifdef SHADOWCUBE_1
+uniform samplerCubeShadow u_shadowcube_1;
+#endif
+
+float shadow_2d(sampler2DShadow map, int slot, vec3 p, vec3 n) {
+  vec4 c = u_shadow_matrix[slot] * vec4(p + n * u_shadow_offsets[slot].x, 1.0);
+  vec3 s = c.xyz / c.w;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  return texture(map, s);
+}
+
+float shadow_cube(samplerCubeShadow map, int slot, vec3 p, vec3 n) {
+  vec3 d = p - u_cube_light[slot].xyz;
+  float dist = length(d);
+  vec3 q = p + n * (u_cube_texel[slot] * dist) - u_cube_light[slot].xyz;
+  return texture(map, vec4(q, length(q) / u_cube_light[slot].w - 0.002));
+}
+
+vec3 tone_map(vec3 c) {
+  c *= u_exposure;
+#if defined(TONE_REINHARD)
+  c = c * (1.0 + c / (u_white * u_white)) / (1.0 + c);
+#elif defined(TONE_FILMIC)
+  const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
+  vec3 x = max(c, vec3(0.0)) * 2.0;
+  vec3 curve = ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+  float w = 11.2 * max(u_white, 0.01);
+  float wc = ((w * (A * w + C * B) + D * E) / (w * (A * w + B) + D * F)) - E / F;
+  c = curve / wc;
+#elif defined(TONE_ACES)
+  c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
+#endif
+  return clamp(c, 0.0, 1.0);
+}
+
+vec3 linear_to_srgb(vec3 c) {
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+}
+
+void main() {
+  vec4 albedo = u_albedo;
+#ifdef VERTEX_COLOR
+  albedo *= v_color;
+#endif
+#ifdef TEXTURE
+  vec4 texel = texture(u_texture, v_uv);
+  albedo *= texel;
+#endif
+#ifdef ALPHA_SCISSOR
+  if (albedo.a < u_alpha_scissor) discard;
+  albedo.a = 1.0;
+#endif
+  vec3 color;
+#ifdef LIT
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing && u_double_sided > 0.5) n = -n;
+  float shadow_slot[4] = float[4](1.0, 1.0, 1.0, 1.0);
+#ifdef SHADOW2D_0
+  shadow_slot[0] = shadow_2d(u_shadow2d_0, 0, v_world, n);
+#endif
+#ifdef SHADOW2D_1
+  shadow_slot[1] = shadow_2d(u_shadow2d_1, 1, v_world, n);
+#endif
+#ifdef SHADOWCUBE_0
+  shadow_slot[2] = shadow_cube(u_shadowcube_0, 0, v_world, n);
+#endif
+#ifdef SHADOWCUBE_1
+  shadow_slot[3] = shadow_cube(u_shadowcube_1, 1, v_world, n);
+#endif
+  vec3 diffuse_albedo = albedo.rgb * (1.0 - u_metallic);
+  vec3 diffuse = u_ambient * diffuse_albedo;
+#ifdef SPECULAR
+  vec3 v = normalize(u_camera_position - v_world);
+  float shininess = 2.0 / max(u_roughness * u_roughness * u_roughness * u_roughness, 0.002) - 2.0;
+  vec3 f0 = mix(vec3(0.04 * u_specular * 2.0), albedo.rgb, u_metallic);
+  vec3 specular = vec3(0.0);
+#endif
+  for (int i = 0; i < u_light_count; ++i) {
+    int li = u_light_index[i];
+    vec4 lp = u_light_position[li];
+    vec4 lc = u_light_color[li];
+    vec4 params = u_light_params[li];
+    vec3 l;
+    float falloff = 1.0;
+    if (lp.w < 0.5) {
+      l = -u_light_direction[li].xyz;
+    } else {
+      vec3 to_light = lp.xyz - v_world;
+      float dist = length(to_light);
+      l = to_light / max(dist, 0.0001);
+      float r = clamp(dist / lc.w, 0.0, 1.0);
+      float window = 1.0 - r * r * r * r;
+      falloff = window * window * min(pow(max(dist, 0.0001), -params.x), 4.0);
+      if (lp.w > 1.5) {
+        float c = dot(-l, u_light_direction[li].xyz);
+        float cone = u_light_direction[li].w;
+        float edge = clamp((c - cone) / max(1.0 - cone, 0.0001), 0.0, 1.0);
+        falloff *= pow(edge, params.y);
+      }
+    }
+    int slot = int(params.z);
+    if (slot >= 0) falloff *= shadow_slot[slot];
+    float ndl = max(dot(n, l), 0.0);
+    diffuse += diffuse_albedo * lc.rgb * (ndl * falloff);
+#ifdef SPECULAR
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
+    specular += f0 * lc.rgb * (spec * ndl * falloff);
+#endif
+  }
+  color = diffuse;
+#ifdef SPECULAR
+  color += specular;
+#endif
+#else
+  color = albedo.rgb;
+#endif
+#ifdef EMISSION
+  vec3 emission = u_emission;
+#ifdef EMISSION_TEXTURE
+  emission *= texel.rgb;
+#endif
+  color += emission;
+#endif
+  frag_color = vec4(linear_to_srgb(tone_map(color)), albedo.a);
+}
+)";
+
+}  // namespace
+
+std::string surface_vertex(std::uint32_t features) { return defines(features) + kSurfaceVertexBody; }
+std::string surface_fragment(std::uint32_t features) { return defines(features) + kSurfaceFragmentBody; }
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+void main() { gl_Position = u_view_projection * (u_model * vec4(a_position, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kDistanceVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+out vec3 v_world;
+void main() {
+  vec4 w = u_model * vec4(a_position, 1.0);
+  v_world = w.xyz;
+  gl_Position = u_view_projection * w;
+}
+)";
+
+const char* const kDistanceFragment = R"(#version 330 core
+in vec3 v_world;
+uniform vec4 u_light;  // xyz position, w range
+void main() { gl_FragDepth = clamp(length(v_world - u_light.xyz) / u_light.w, 0.0, 1.0); }
+)";
+
+}  // namespace yt::shaders3d

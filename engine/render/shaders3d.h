@@ -1,0 +1,38 @@
+#pragma once
+// GLSL 330 sources of the 3D renderer. The surface shader is compiled in variants: each
+// feature a material or a view needs is a #define, so a fragment never pays for what its
+// surface does not use (the software rasteriser runs both sides of a branch).
+#include <cstdint>
+#include <string>
+
+namespace yt::shaders3d {
+
+enum Feature : std::uint32_t {
+  kLit = 1u << 0,
+  kTexture = 1u << 1,
+  kVertexColor = 1u << 2,
+  kAlphaScissor = 1u << 3,
+  kEmission = 1u << 4,
+  kEmissionTexture = 1u << 5,
+  kShadow2D0 = 1u << 6,
+  kShadow2D1 = 1u << 7,
+  kShadowCube0 = 1u << 8,
+  kShadowCube1 = 1u << 9,
+  kSpecular = 1u << 10,
+  kToneReinhard = 1u << 11,
+  kToneFilmic = 1u << 12,
+  kToneAces = 1u << 13,
+};
+
+constexpr int kMaxViewLights = 32;
+
+std::string surface_vertex(std::uint32_t features);
+std::string surface_fragment(std::uint32_t features);
+// Depth only, for directional and spot shadow maps.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// Distance to the light over its range, for omni (cube) shadow maps.
+extern const char* const kDistanceVertex;
+extern const char* const kDistanceFragment;
+
+}  // namespace yt::shaders3d
