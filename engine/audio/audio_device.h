@@ -12,6 +12,8 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
   virtual std::string name() const = 0;
+  // True once the device has gone away (unplugged, driver lost): it pulls no more blocks.
+  virtual bool lost() const = 0;
 };
 
 // Opens SDL's default output device (48 kHz, stereo, float; SDL converts to what the

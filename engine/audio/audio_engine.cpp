@@ -123,6 +123,12 @@ void EngineCore::mix_null(double dt) {
 }
 
 void EngineCore::update(double dt) {
+  if (device_ && device_->lost()) {
+    // Without this, playback would stand still and anything waiting for a sound's end
+    // would wait for ever.
+    log::warn("audio: the output device " + device_->name() + " was lost; sound runs on the null device");
+    device_.reset();
+  }
   if (!device_) mix_null(dt);
   const std::uint64_t applied = exchange_.collect(&reports_);
   std::erase_if(retired_, [applied](const auto& r) { return r.first <= applied; });

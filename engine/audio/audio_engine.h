@@ -16,6 +16,7 @@ class EngineCore;
 struct AudioEngineOptions {
   enum class Device {
     automatic,  // SDL's output device; the null device (one log line) when there is none
+                // or when it is lost while playing
     null,       // no device: playback advances by the dt given to update()
   };
   Device device = Device::automatic;

@@ -43,6 +43,7 @@ class SdlAudioDevice final : public AudioDevice {
   }
 
   std::string name() const override { return name_; }
+  bool lost() const override { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
 
  private:
   static void SDLCALL callback(void* userdata, Uint8* stream, int bytes) {
