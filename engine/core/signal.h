@@ -39,6 +39,7 @@ template <class... Args>
 class Signal {
  public:
   Signal() : state_(std::make_shared<State>()) {}
+  ~Signal() { state_->alive = false; }
   Signal(const Signal&) = delete;
   Signal& operator=(const Signal&) = delete;
 
@@ -56,11 +57,14 @@ class Signal {
 
   // Calls every connected callback in connection order. Callbacks may connect or disconnect
   // (themselves or others) while the signal is emitted; a slot disconnected during the
-  // emission is not called afterwards.
+  // emission is not called afterwards. A callback may even destroy the signal (a widget
+  // whose handler deletes the widget): the emission then stops.
   void emit(Args... args) const {
-    auto snapshot = state_->slots;
+    const std::shared_ptr<State> state = state_;  // outlives the signal during this emission
+    auto snapshot = state->slots;
     for (const auto& slot : snapshot) {
-      const auto& live = state_->slots;
+      if (!state->alive) return;
+      const auto& live = state->slots;
       const bool still = std::any_of(live.begin(), live.end(), [&](const Slot& s) { return s.id == slot.id; });
       if (still) (*slot.fn)(args...);
     }
@@ -76,6 +80,7 @@ class Signal {
   struct State {
     std::vector<Slot> slots;
     std::uint64_t next_id = 0;
+    bool alive = true;
   };
   std::shared_ptr<State> state_;
 };
