@@ -108,8 +108,12 @@ std::string mutate_structure(const std::string& input, std::mt19937& random) {
   return root.dump();
 }
 
-void replay(const char* name, Entry entry, int mutations) {
-  const auto seeds = corpus(name);
+void replay(const char* name, Entry entry, int mutations, const char* extra_seed = nullptr) {
+  auto seeds = corpus(name);
+  if (extra_seed) {
+    std::string bytes;
+    if (read_file(std::filesystem::path(YETAN_SOURCE_ROOT) / extra_seed, &bytes)) seeds.push_back(std::move(bytes));
+  }
   ASSERT_FALSE(seeds.empty()) << "no corpus in fuzz/corpus/" << name;
   for (std::size_t i = 0; i < seeds.size(); ++i) EXPECT_EQ(run(entry, seeds[i]), "") << name << " seed " << i;
   std::mt19937 random(20260817);
@@ -121,7 +125,8 @@ void replay(const char* name, Entry entry, int mutations) {
   }
 }
 
-TEST(FuzzReplay, StoryData) { replay("story_data", &story_data_input, 4000); }
+// The game's own story joins the seeds: its mutations reach the reader's deepest checks.
+TEST(FuzzReplay, StoryData) { replay("story_data", &story_data_input, 4000, "data/story.json"); }
 TEST(FuzzReplay, Checkpoint) { replay("checkpoint", &checkpoint_input, 4000); }
 
 }  // namespace
