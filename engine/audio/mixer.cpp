@@ -126,6 +126,10 @@ inline float cubic(float p0, float p1, float p2, float p3, float t) {
 }  // namespace
 
 void Mixer::mix_voice(Voice& v, int index, float* out, int frames, float target) {
+  if (v.frame >= v.end) {  // started or sought to the very end: nothing left to play
+    finish(v, index);
+    return;
+  }
   const float* s = v.data->samples.data();
   const bool stereo = v.data->channels == 2;
   const bool loops = v.loop && v.end > v.loop_begin;

@@ -101,6 +101,23 @@ TEST_F(Player, PlayFromAPositionAndSeek) {
   EXPECT_DOUBLE_EQ(player.playback_position(), 0.0);
 }
 
+TEST_F(Player, StartingAtTheVeryEndEndsAtOnce) {
+  // Resampled and not, mono and stereo: nothing is read past the last frame.
+  const AudioStream streams[] = {constant(0.5, 0.1f), constant(0.5, 0.1f, 22050),
+                                 AudioStream::from_samples(std::vector<float>(2 * 24000, 0.1f), 2, 48000)};
+  for (const AudioStream& s : streams) {
+    player.set_stream(s);
+    const int before = finished;
+    player.play(s.length());
+    engine.update(0.01);
+    EXPECT_EQ(finished, before + 1);
+    player.play(0.49);
+    player.seek(5.0);
+    engine.update(0.01);
+    EXPECT_EQ(finished, before + 2);
+  }
+}
+
 TEST_F(Player, PauseHoldsThePositionWithoutEndingPlayback) {
   player.set_stream(constant(1.0, 0.1f));
   player.play();
