@@ -54,7 +54,11 @@ void main() {
   v_world = world.xyz;
   v_normal = u_normal_matrix * a_normal;
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+#ifdef VERTEX_COLOR
   v_color = vec4(srgb_to_linear(a_color.rgb), a_color.a);
+#else
+  v_color = vec4(1.0);
+#endif
   gl_Position = u_view_projection * world;
 }
 )";
@@ -134,8 +138,14 @@ vec3 tone_map(vec3 c) {
   return clamp(c, 0.0, 1.0);
 }
 
+// sRGB encoding from three square roots (within a third of a step of 8-bit output of the
+// exact curve); cheaper than pow per channel on a software rasteriser.
 vec3 linear_to_srgb(vec3 c) {
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+  vec3 s1 = sqrt(c);
+  vec3 s2 = sqrt(s1);
+  vec3 s3 = sqrt(s2);
+  vec3 curve = 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3;
+  return mix(c * 12.92, curve, step(0.0031308, c));
 }
 
 void main() {
@@ -189,9 +199,12 @@ void main() {
       vec3 to_light = lp.xyz - v_world;
       float dist = length(to_light);
       l = to_light / max(dist, 0.0001);
+      // A smooth window to zero at the range over an inverse-square-like falloff; no pow,
+      // which costs a logarithm and an exponential per light and pixel.
       float r = clamp(dist / lc.w, 0.0, 1.0);
-      float window = 1.0 - r * r * r * r;
-      falloff = window * window * min(pow(max(dist, 0.0001), -params.x), 4.0);
+      float r2 = r * r;
+      float window = 1.0 - r2 * r2;
+      falloff = window * window / (1.0 + params.x * dist * dist);
       if (lp.w > 1.5) {
         float c = dot(-l, u_light_direction[li].xyz);
         float cone = u_light_direction[li].w;

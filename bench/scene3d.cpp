@@ -1,0 +1,117 @@
+// The 3D layer on a study-sized scene: 300 mesh instances of about 2000 triangles, four omni
+// lights and one shadowed directional light, seen from a seat as the game does.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+
+#include "engine/platform/app.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/renderer3d.h"
+#include "engine/scene/collision.h"
+#include "engine/scene/lights.h"
+#include "engine/scene/visual_instance.h"
+
+namespace {
+
+struct Study {
+  std::unique_ptr<yt::OffscreenView> view;
+  yt::Camera3D* camera = nullptr;
+};
+
+Study make_study(glm::ivec2 size) {
+  Study s;
+  s.view = std::make_unique<yt::OffscreenView>("PixelWorld", size);
+  yt::Node3D* room = s.view->add<yt::Node3D>("Room");
+  auto* env = room->add<yt::WorldEnvironment>("Env");
+  env->environment.background = yt::Color::hex("17202a");
+  env->environment.ambient = yt::Color::hex("8b9ba9");
+  env->environment.ambient_energy = 0.36f;
+  env->environment.tonemap = yt::ToneMap::filmic;
+  // 32 x 32 segments: 1984 triangles per sphere, shared like a prop model.
+  auto mesh = yt::make_sphere_mesh(0.12f, 0.24f, 32, 32);
+  for (int i = 0; i < 300; ++i) {
+    const int gx = i % 20, gz = i / 20;  // 20 x 15 over the room's floor and furniture
+    auto* m = room->add<yt::MeshInstance3D>("Prop", mesh);
+    m->material_override = yt::make_color_material(yt::Color(0.3f + 0.002f * i, 0.5f, 0.6f), 0.8f);
+    m->set_position({-3.4f + gx * 0.36f, 0.2f + 0.6f * ((gx + gz) % 3), -2.8f + gz * 0.36f});
+    auto* body = m->add<yt::StaticBody3D>("Interaction");
+    body->set_meta("item_id", "prop");
+    body->add<yt::CollisionShape3D>()->set_box({0.24f, 0.24f, 0.24f});
+  }
+  const glm::vec3 omni[4] = {{-2.2f, 2.4f, 1.4f}, {-3.2f, 2.0f, -0.8f}, {2.0f, 2.2f, -1.5f}, {0.5f, 2.5f, 0.5f}};
+  for (glm::vec3 p : omni) {
+    auto* l = room->add<yt::OmniLight3D>("Omni");
+    l->set_position(p);
+    l->range = 6;
+    l->energy = 1.0f;
+  }
+  auto* sun = room->add<yt::DirectionalLight3D>("Moon");
+  sun->set_rotation_degrees({-38, -34, 0});
+  sun->shadow = true;
+  s.camera = room->add<yt::Camera3D>("Camera");
+  s.camera->fov_degrees = 48;
+  s.camera->near = 0.04f;
+  s.camera->set_position({0, 1.48f, 1.85f});
+  s.camera->set_rotation_degrees({-14.5f, 0, 0});
+  s.view->set_camera(s.camera);
+  return s;
+}
+
+yt::App* app() {
+  static std::unique_ptr<yt::App> instance = [] {
+    yt::AppOptions o;
+    o.width = 1280;
+    o.height = 800;
+    o.fixed_dt = 1.0 / 60.0;
+    std::string error;
+    return yt::App::open(o, &error);
+  }();
+  return instance.get();
+}
+
+// One whole frame on the GPU side as well: glFinish waits for the software rasteriser.
+void BM_RenderFrame(benchmark::State& state) {
+  if (!app()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Study s = make_study(size);
+  yt::GlRenderer renderer;
+  renderer.render(*s.view);  // uploads and the one shadow map
+  glFinish();
+  for (auto _ : state) {
+    renderer.render(*s.view);
+    glFinish();
+  }
+  state.counters["drawn"] = renderer.stats().draws;
+  state.counters["culled"] = renderer.stats().culled;
+  state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+}
+BENCHMARK(BM_RenderFrame)->Args({1280, 800})->Args({640, 400})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU part of a frame: walk, culling, light choice and ordering (no GL).
+void BM_FrameCpu(benchmark::State& state) {
+  Study s = make_study({1280, 800});
+  yt::NullRenderer renderer;
+  for (auto _ : state) renderer.render(*s.view);
+}
+BENCHMARK(BM_FrameCpu)->Unit(benchmark::kMicrosecond);
+
+// A pick: the click ray of 12 m against every collider of the room.
+void BM_RayCast(benchmark::State& state) {
+  Study s = make_study({640, 400});
+  const glm::vec3 o = s.camera->project_ray_origin({320, 220});
+  const glm::vec3 d = s.camera->project_ray_normal({320, 220});
+  int hits = 0;
+  for (auto _ : state) {
+    auto hit = yt::cast_ray(*s.view, o, d, 12.0f);
+    hits += hit ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hit"] = hits > 0;
+}
+BENCHMARK(BM_RayCast)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
