@@ -20,6 +20,15 @@ std::string checkpoint_file_text(const nlohmann::ordered_json& record) {
   }
 }
 
+nlohmann::ordered_json checkpoint_with_memory_intros(const nlohmann::ordered_json& stored, const StoryState& state) {
+  nlohmann::ordered_json fresh = state.make_checkpoint();
+  StoryState check(state.shared_data());
+  if (!stored.is_object() || !check.restore_checkpoint(stored)) return fresh;
+  nlohmann::ordered_json record = stored;
+  record["memory_intros_seen"] = std::move(fresh["memory_intros_seen"]);
+  return record;
+}
+
 std::optional<nlohmann::ordered_json> probe_checkpoint_text(std::string_view file_text,
                                                             const std::shared_ptr<const StoryData>& data) {
   try {

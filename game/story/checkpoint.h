@@ -14,6 +14,8 @@
 
 namespace yt::game {
 
+class StoryState;
+
 inline constexpr std::string_view kCheckpointFileName = "checkpoint.json";
 
 // <user data folder>/checkpoint.json
@@ -22,6 +24,13 @@ std::filesystem::path checkpoint_path();
 // The record as the file's text: compact, keys sorted. Never throws (texts that are not valid
 // UTF-8 are written with replacement characters).
 std::string checkpoint_file_text(const nlohmann::ordered_json& record);
+
+// The record written when a memory's first-visit quote has played: the stored record with
+// only its "memory_intros_seen" replaced by the state's, since the stored one stands in the
+// study and inside a memory nothing else may be saved. With no usable stored record (none
+// written yet, or the last write failed) the state's own record is taken instead, so that
+// what is written can always be resumed.
+nlohmann::ordered_json checkpoint_with_memory_intros(const nlohmann::ordered_json& stored, const StoryState& state);
 
 // The checkpoint probe. Parses `file_text`; when it is an object that a fresh story state over
 // `data` accepts, returns the record as that state saves it again (unknown keys and flags

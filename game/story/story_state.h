@@ -7,6 +7,23 @@
 // returns an Effect to play. Actions that do not apply are never errors: they come back as a
 // "feedback" Effect whose text the controller speaks as the inner voice, and they change
 // nothing.
+//
+//   auto data = std::make_shared<const StoryData>(*load_story_data(roots, &error));
+//   StoryState story(data);
+//   Effect e = story.select_object(item_id);
+//   switch (e.kind) {
+//     case EffectKind::memory:   enter e.scene, play e.lines (title e.title)
+//     case EffectKind::document: show e.document with e.title, e.body
+//     case EffectKind::phone:    show the phone's home page
+//     case EffectKind::advance:  stage e.finished_step.after, then e.next_step is current
+//     case EffectKind::ending:   play the ending of e.finished_step (P11)
+//     case EffectKind::feedback: speak e.text as "唐若衡（心声）"
+//     case EffectKind::return_:  back in e.scene
+//     case EffectKind::none:     nothing
+//   }
+//
+// Step records and Lines handed out are the receiver's own: changing them never changes the
+// story data (Lines copy on write, so handing them out costs next to nothing).
 #include <array>
 #include <cstddef>
 #include <memory>

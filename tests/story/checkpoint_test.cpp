@@ -238,6 +238,33 @@ TEST(CheckpointFile, ProbeOfAFile) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(CheckpointFile, IntroUpdateReplacesOnlyTheIntros) {
+  auto data = small_story();
+  StoryState s = state_at(data, "P04");
+  const auto stored = s.make_checkpoint();
+  s.select_object("cards");
+  s.mark_memory_intro_seen("P04");
+  const auto written = checkpoint_with_memory_intros(stored, s);
+  auto expected = stored;
+  expected["memory_intros_seen"] = {{"P04", true}};
+  EXPECT_EQ(written, expected) << "the evidence found in the memory waits for the next save in the study";
+  EXPECT_EQ(written["response_ready"], false);
+}
+
+TEST(CheckpointFile, IntroUpdateWithoutAStoredRecordStillResumes) {
+  auto data = small_story();
+  StoryState s = state_at(data, "P01");
+  s.select_object("cup");
+  s.mark_memory_intro_seen("P01");
+  for (const auto& stored : {nlohmann::ordered_json(), nlohmann::ordered_json::object(),
+                             nlohmann::ordered_json{{"version", 2}}}) {
+    const auto written = checkpoint_with_memory_intros(stored, s);
+    StoryState resumed(data);
+    EXPECT_TRUE(resumed.restore_checkpoint(written)) << stored.dump();
+    EXPECT_TRUE(resumed.memory_intro_seen("P01"));
+  }
+}
+
 // Every way a file can be broken: cut short at every byte, junk, wrong types in every field.
 TEST(CheckpointCorruption, TruncatedAtEveryByteIsRefusedCleanly) {
   auto data = small_story();
