@@ -11,6 +11,7 @@
 #include "engine/platform/app.h"
 #include "game/demo/audio_demo.h"
 #include "game/demo/demo_3d.h"
+#include "game/demo/ui_demo.h"
 #include "game/verify/release_check.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr const char* kUsage =
     "  --screenshot FILE   write the window to FILE (PNG) after --frames frames and exit\n"
     "  --frames N          frames to run before the screenshot (default 1)\n"
     "  --fixed-dt SECONDS  advance the game clock by a fixed step every frame\n"
-    "  --demo NAME         show one engine module alone: audio, 3d\n"
+    "  --demo NAME         show one engine module alone: audio, 3d, ui\n"
     "  --play FILE         with --demo audio: play this WAV file instead of the chime\n"
     "  --help              show this text\n";
 
@@ -67,7 +68,7 @@ bool parse_arguments(int argc, char** argv, Arguments* args) {
     } else if (a == "--demo") {
       if (!value(&v)) return false;
       args->demo = std::string(v);
-      if (args->demo != "audio" && args->demo != "3d") {
+      if (args->demo != "audio" && args->demo != "3d" && args->demo != "ui") {
         std::fprintf(stderr, "yetan: no demo named %s\n", args->demo.c_str());
         return false;
       }
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
   }
   if (args.demo == "audio") return yt::game::run_audio_demo(*app, args.play_file);
   if (args.demo == "3d") return yt::game::run_3d_demo(*app);
+  if (args.demo == "ui") return yt::game::run_ui_demo(*app);
   return app->run([](double) {},
                   [] {
                     glClearColor(0x10 / 255.0f, 0x14 / 255.0f, 0x1c / 255.0f, 1.0f);

@@ -1,0 +1,214 @@
+#include "engine/render/canvas_renderer.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/log.h"
+
+namespace yt {
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_mode;
+uniform vec2 u_screen_size;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_screen;
+flat out int v_mode;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_screen = a_pos;
+  v_mode = int(a_mode + 0.5);
+  gl_Position = vec4(a_pos.x / u_screen_size.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen_size.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Shared by the plain program and every control shader.
+constexpr const char* kFragmentHeader = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_screen;
+flat in int v_mode;
+uniform sampler2D u_texture;
+uniform vec2 u_screen_size;
+uniform float u_time;
+out vec4 frag_color;
+vec3 yt_linear_to_srgb(vec3 c) {
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+vec4 texel(vec2 uv) {
+  if (v_mode == 2) return texture(u_texture, uv / vec2(textureSize(u_texture, 0)));
+  vec4 t = texture(u_texture, uv);
+  if (v_mode == 3) t.rgb = yt_linear_to_srgb(t.rgb);
+  return t;
+}
+vec4 yt_base_color() {
+  if (v_mode == 0) return v_color;
+  vec4 t = texel(v_uv);
+  if (v_mode == 2) return vec4(v_color.rgb, v_color.a * t.r);
+  return t * v_color;
+}
+)";
+
+constexpr const char* kPlainBody = R"(
+void main() { frag_color = yt_base_color(); }
+)";
+
+constexpr const char* kShaderMain = R"(
+void main() { frag_color = fragment(yt_base_color(), v_uv); }
+)";
+
+}  // namespace
+
+CanvasRenderer::CanvasRenderer() : vao_(gl::make_vertex_array()), vbo_(gl::make_buffer()), white_(gl::make_texture()) {
+  glBindVertexArray(vao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
+  const GLsizei stride = sizeof(CanvasVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, rgba)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, mode)));
+  glBindVertexArray(0);
+
+  glGenSamplers(2, samplers_);
+  for (int i = 0; i < 2; ++i) {
+    const GLint f = i == 0 ? GL_NEAREST : GL_LINEAR;
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, f);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, f);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glBindTexture(GL_TEXTURE_2D, white_.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  std::string error;
+  base_.program = gl::make_program(kVertex, std::string(kFragmentHeader) + kPlainBody, &error);
+  if (!base_.program) log::error("canvas shader: " + error);
+  base_.screen_size = glGetUniformLocation(base_.program.id(), "u_screen_size");
+  base_.time = glGetUniformLocation(base_.program.id(), "u_time");
+  base_.texture = glGetUniformLocation(base_.program.id(), "u_texture");
+}
+
+CanvasRenderer::~CanvasRenderer() { glDeleteSamplers(2, samplers_); }
+
+CanvasRenderer::Program& CanvasRenderer::program_for(const CanvasShader* shader) {
+  if (!shader) return base_;
+  auto& slot = programs_[shader->source()];
+  if (slot) return *slot;
+  slot = std::make_unique<Program>();
+  std::string error;
+  slot->program = gl::make_program(kVertex, std::string(kFragmentHeader) + shader->source() + kShaderMain, &error);
+  if (!slot->program) {
+    slot->failed = true;
+    last_shader_error_ = error;
+    log::error("control shader failed, drawing unshaded: " + error);
+    return *slot;
+  }
+  const GLuint id = slot->program.id();
+  slot->screen_size = glGetUniformLocation(id, "u_screen_size");
+  slot->time = glGetUniformLocation(id, "u_time");
+  slot->texture = glGetUniformLocation(id, "u_texture");
+  return *slot;
+}
+
+void CanvasRenderer::apply_params(Program& p, const CanvasMaterial& material) {
+  for (const auto& [name, value] : material.params()) {
+    auto it = p.locations.find(name);
+    if (it == p.locations.end()) it = p.locations.emplace(name, glGetUniformLocation(p.program.id(), name.c_str())).first;
+    const GLint loc = it->second;
+    if (loc < 0) continue;
+    std::visit(
+        [loc](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, float>) glUniform1f(loc, v);
+          else if constexpr (std::is_same_v<T, int>) glUniform1i(loc, v);
+          else if constexpr (std::is_same_v<T, glm::vec2>) glUniform2f(loc, v.x, v.y);
+          else if constexpr (std::is_same_v<T, glm::vec3>) glUniform3f(loc, v.x, v.y, v.z);
+          else if constexpr (std::is_same_v<T, glm::vec4>) glUniform4f(loc, v.x, v.y, v.z, v.w);
+          else glUniform4f(loc, v.r, v.g, v.b, v.a);
+        },
+        value);
+  }
+}
+
+void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
+  last_draw_calls_ = 0;
+  const auto& verts = list.vertices();
+  if (verts.empty() || target.width <= 0 || target.height <= 0) return;
+
+  glBindVertexArray(vao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
+  const size_t bytes = verts.size() * sizeof(CanvasVertex);
+  if (bytes > vbo_capacity_) {
+    vbo_capacity_ = bytes * 3 / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+
+  const float sx = target.framebuffer_width / target.width;
+  const float sy = target.framebuffer_height / target.height;
+  Program* current = nullptr;
+  bool scissor_on = false;
+  for (const CanvasBatch& b : list.batches()) {
+    if (b.count == 0) continue;
+    Program* p = &base_;
+    if (b.material && b.material->shader()) {
+      Program& sp = program_for(b.material->shader().get());
+      if (!sp.failed) p = &sp;
+    }
+    if (!p->program) continue;
+    if (p != current) {
+      glUseProgram(p->program.id());
+      glUniform2f(p->screen_size, target.width, target.height);
+      glUniform1f(p->time, static_cast<float>(target.time));
+      glUniform1i(p->texture, 0);
+      current = p;
+    }
+    if (b.material && p != &base_) apply_params(*p, *b.material);
+    GLuint tex = white_.id();
+    if (b.textured) tex = b.texture.lazy ? b.texture.lazy->gl_texture() : b.texture.id;
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : white_.id());
+    glBindSampler(0, samplers_[b.filter == CanvasFilter::nearest ? 0 : 1]);
+    if (b.clip) {
+      const Rect2& c = *b.clip;
+      if (!c.has_area()) continue;  // clipped away entirely
+      const int x0 = static_cast<int>(std::floor(c.left() * sx));
+      const int x1 = static_cast<int>(std::ceil(c.right() * sx));
+      const int y0 = static_cast<int>(std::floor(c.top() * sy));
+      const int y1 = static_cast<int>(std::ceil(c.bottom() * sy));
+      if (!scissor_on) glEnable(GL_SCISSOR_TEST);
+      scissor_on = true;
+      glScissor(x0, target.framebuffer_height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else if (scissor_on) {
+      glDisable(GL_SCISSOR_TEST);
+      scissor_on = false;
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++last_draw_calls_;
+  }
+  if (scissor_on) glDisable(GL_SCISSOR_TEST);
+  glBindSampler(0, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+}  // namespace yt

@@ -1,0 +1,57 @@
+#pragma once
+// Submits a recorded CanvasList to GL: one vertex upload per frame, one draw call per batch,
+// scissor clipping, and the screen shaders of controls compiled once per shader.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/canvas.h"
+#include "engine/render/gl_handles.h"
+
+namespace yt {
+
+struct CanvasTarget {
+  int framebuffer_width = 0;   // device pixels of the target
+  int framebuffer_height = 0;
+  float width = 0;             // interface pixels it shows (the window size)
+  float height = 0;
+  double time = 0;             // seconds, for shaders that animate
+};
+
+class CanvasRenderer {
+ public:
+  // Needs a current GL 3.3 context.
+  CanvasRenderer();
+  void draw(const CanvasList& list, const CanvasTarget& target);
+  int last_draw_calls() const { return last_draw_calls_; }
+  // The compile or link log of a control shader that failed; its controls draw unshaded.
+  const std::string& last_shader_error() const { return last_shader_error_; }
+
+ private:
+  struct Program {
+    gl::Program program;
+    GLint screen_size = -1, time = -1, texture = -1;
+    std::unordered_map<std::string, GLint> locations;
+    bool failed = false;
+  };
+  Program& program_for(const CanvasShader* shader);
+  void apply_params(Program& p, const CanvasMaterial& material);
+
+  gl::VertexArray vao_;
+  gl::Buffer vbo_;
+  size_t vbo_capacity_ = 0;
+  GLuint samplers_[2] = {0, 0};
+  gl::Texture white_;
+  Program base_;
+  // Keyed by source, so a shader freed and another made at its address never mix.
+  std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
+  int last_draw_calls_ = 0;
+  std::string last_shader_error_;
+
+ public:
+  ~CanvasRenderer();
+  CanvasRenderer(const CanvasRenderer&) = delete;
+  CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+};
+
+}  // namespace yt

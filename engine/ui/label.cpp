@@ -1,0 +1,106 @@
+#include "engine/ui/label.h"
+
+#include <cmath>
+
+#include "engine/ui/font.h"
+#include "engine/ui/utf8.h"
+
+namespace yt {
+
+namespace {
+constexpr const char* kLabel[] = {"Label", "Control"};
+
+bool same(const TextLayoutOptions& a, const TextLayoutOptions& b) {
+  return a.size == b.size && a.wrap_width == b.wrap_width && a.autowrap == b.autowrap &&
+         a.line_spacing == b.line_spacing && a.max_lines == b.max_lines;
+}
+}  // namespace
+
+void TextBlock::set_text(std::string_view utf8) {
+  if (utf8 == utf8_) return;
+  utf8_ = std::string(utf8);
+  text_ = utf8_to_u32(utf8);
+  valid_ = false;
+}
+
+const TextLayout& TextBlock::layout(const Font& font, const TextLayoutOptions& options) const {
+  TextLayoutOptions key = options;
+  if (key.autowrap == Autowrap::off) key.wrap_width = 0;
+  if (!valid_ || cached_font_ != &font || !same(cached_options_, key)) {
+    cached_ = layout_text(text_, font, key);
+    cached_font_ = &font;
+    cached_options_ = key;
+    valid_ = true;
+  }
+  return cached_;
+}
+
+Label::Label(std::string name, std::string_view text) : Control(std::move(name)) {
+  mouse_filter = MouseFilter::ignore;
+  block_.set_text(text);
+}
+
+std::span<const char* const> Label::theme_class_types() const { return kLabel; }
+
+TextLayoutOptions Label::options(float width) const {
+  TextLayoutOptions o;
+  o.size = get_theme_font_size("font_size");
+  o.autowrap = autowrap_mode;
+  o.wrap_width = std::max(1.0f, width);
+  o.line_spacing = get_theme_constant("line_spacing");
+  o.max_lines = max_lines_visible;
+  return o;
+}
+
+TextStyle Label::text_style() const {
+  TextStyle s;
+  s.size = get_theme_font_size("font_size");
+  s.color = get_theme_color("font_color");
+  s.shadow_color = get_theme_color("font_shadow_color");
+  s.shadow_offset = {static_cast<float>(get_theme_constant("shadow_offset_x")),
+                     static_cast<float>(get_theme_constant("shadow_offset_y"))};
+  s.outline_size = get_theme_constant("outline_size");
+  s.outline_color = get_theme_color("font_outline_color");
+  return s;
+}
+
+TextLayout Label::current_layout() const {
+  auto font = get_theme_font("font");
+  if (!font) return {};
+  float width = size().x;
+  if (auto s = get_theme_stylebox("normal")) width -= s->minimum_size().x;
+  return block_.layout(*font, options(width));
+}
+
+int Label::line_count() const { return static_cast<int>(current_layout().lines.size()); }
+
+glm::vec2 Label::get_minimum_size() const {
+  glm::vec2 m(0.0f);
+  auto font = get_theme_font("font");
+  auto style = get_theme_stylebox("normal");
+  const glm::vec2 margins = style ? style->minimum_size() : glm::vec2(0.0f);
+  if (font) {
+    float width = size().x - margins.x;
+    const TextLayout& l = block_.layout(*font, options(width));
+    const int size_px = get_theme_font_size("font_size");
+    const float one_line = static_cast<float>(font->line_height(size_px));
+    m.y = block_.codepoints().empty() ? one_line : static_cast<float>(l.height());
+    m.x = (autowrap_mode != Autowrap::off || clip_text) ? 0.0f : static_cast<float>(l.width);
+  }
+  return m + margins;
+}
+
+void Label::draw(Painter& p) {
+  auto font = get_theme_font("font");
+  Rect2 box(0, 0, size().x, size().y);
+  if (auto style = get_theme_stylebox("normal")) {
+    p.style_box(*style, box);
+    box = style->content_rect(box);
+  }
+  if (!font || block_.codepoints().empty() || visible_characters == 0) return;
+  const TextLayout& l = block_.layout(*font, options(box.size.x));
+  p.text(*font, block_.codepoints(), l, box, horizontal_alignment, vertical_alignment, text_style(),
+         visible_characters);
+}
+
+}  // namespace yt

@@ -1,0 +1,130 @@
+#include "engine/ui/ui_demo.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/render/canvas_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/container.h"
+#include "engine/ui/font.h"
+#include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
+#include "engine/ui/ui_tree.h"
+
+namespace yt {
+
+namespace {
+
+std::shared_ptr<StyleBoxFlat> box(Color bg, float radius, float mx, float my) {
+  auto s = std::make_shared<StyleBoxFlat>();
+  s->bg_color = bg;
+  s->set_corner_radius_all(radius);
+  s->set_content_margin(side_left, mx);
+  s->set_content_margin(side_right, mx);
+  s->set_content_margin(side_top, my);
+  s->set_content_margin(side_bottom, my);
+  return s;
+}
+
+Label* label(Control* parent, std::string_view text, int size, Color color) {
+  auto* l = parent->add<Label>("", text);
+  l->add_theme_font_size_override("font_size", size);
+  l->add_theme_color_override("font_color", color);
+  return l;
+}
+
+std::shared_ptr<Theme> demo_theme(std::shared_ptr<Font> font) {
+  auto t = std::make_shared<Theme>();
+  t->default_font = std::move(font);
+  t->default_font_size = 24;
+  const Color cream = Color::hex("ede4ce");
+  t->set_color("Label", "font_color", cream);
+  t->set_color("Button", "font_color", cream);
+  t->set_stylebox("Button", "normal", box(Color::hex("303b3b"), 8, 22, 12));
+  t->set_stylebox("Button", "hover", box(Color::hex("51635d"), 8, 22, 12));
+  t->set_stylebox("Button", "pressed", box(Color::hex("69786a"), 8, 22, 12));
+  auto focus = box(Color(0.65f, 0.72f, 0.59f, 0.15f), 8, 22, 12);
+  t->set_stylebox("Button", "focus", focus);
+  t->set_type_variation("SubtleButton", "Button");
+  t->set_stylebox("SubtleButton", "normal", box(Color(0, 0, 0, 0.25f), 4, 14, 6));
+  t->set_stylebox("PanelContainer", "panel", box(Color(0.075f, 0.105f, 0.11f, 0.96f), 12, 22, 12));
+  return t;
+}
+
+}  // namespace
+
+std::unique_ptr<Control> build_ui_demo(std::shared_ptr<Font> font) {
+  auto root = std::make_unique<Control>("DemoRoot");
+  root->set_anchors_preset(LayoutPreset::full_rect);
+  root->mouse_filter = MouseFilter::ignore;
+  root->texture_filter = TextureFilterMode::nearest;
+  root->theme = demo_theme(std::move(font));
+
+  auto* backdrop = root->add<ColorRect>("Backdrop", Color::hex("101a17"));
+  backdrop->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+  backdrop->mouse_filter = MouseFilter::ignore;
+
+  auto* margin = root->add<MarginContainer>("Margin");
+  margin->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+  margin->set_margins(32, 24, 32, 24);
+  auto* columns = margin->add<HBoxContainer>("Columns");
+  columns->separation = 24;
+
+  // Left: sizes of the pixel font and wrapped text.
+  auto* left = columns->add<PanelContainer>("Texts");
+  left->size_flags_horizontal = size_expand_fill;
+  auto* texts = left->add<VBoxContainer>("Stack");
+  texts->separation = 10;
+  label(texts, "夜谈", 48, Color::hex("ede4ce"));
+  label(texts, "暂歇片刻", 36, Color::hex("ede4ce"));
+  label(texts, "现在 · 书房", 24, Color::hex("b5b5a3"));
+  auto* wrapped = label(texts,
+                        "去客运码头顺着大路走，别走下坡那条。到了回我一下。「引号」不落在行首行尾，"
+                        "标点也不会开始新的一行：谁都没说实话！",
+                        24, Color::hex("ede4ce"));
+  wrapped->autowrap_mode = Autowrap::word_smart;
+  auto* mixed = label(texts, "右键拖动 / 方向键：转头　·　点击选择 / 空格确认", 24, Color::hex("b5b5a3"));
+  mixed->autowrap_mode = Autowrap::word_smart;
+
+  // Right: controls.
+  auto* right = columns->add<PanelContainer>("Controls");
+  right->size_flags_horizontal = size_expand_fill;
+  auto* controls = right->add<VBoxContainer>("Stack");
+  controls->separation = 10;
+  label(controls, "按钮", 36, Color::hex("ede4ce"));
+  auto* resume = controls->add<Button>("Resume", "继续上次进度");
+  resume->custom_minimum_size.y = 42;
+  auto* fresh = controls->add<Button>("NewGame", "新游戏（清除当前进度）");
+  fresh->custom_minimum_size.y = 42;
+  auto* subtle = controls->add<Button>("Return", "返回现实  Esc");
+  subtle->theme_type_variation = "SubtleButton";
+  auto* off = controls->add<Button>("Disabled", "还没有可恢复的自动存档");
+  off->disabled = true;
+  return root;
+}
+
+int run_ui_demo(App& app, std::shared_ptr<Font> font) {
+  auto root = build_ui_demo(std::move(font));
+  UiTree tree(root.get());
+  CanvasRenderer renderer;
+  CanvasList list;
+  double time = 0;
+  return app.run(
+      [&](double dt) {
+        time += dt;
+        tree.set_size({static_cast<float>(app.width()), static_cast<float>(app.height())});
+        tree.layout();
+      },
+      [&] {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        list.clear();
+        tree.record(list);
+        renderer.draw(list, {app.drawable_width(), app.drawable_height(), static_cast<float>(app.width()),
+                             static_cast<float>(app.height()), time});
+      },
+      [&](const SDL_Event& e) {
+        if (auto ev = input_from_sdl(e, tree.size())) tree.handle_event(*ev);
+      });
+}
+
+}  // namespace yt
