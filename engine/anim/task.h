@@ -23,7 +23,10 @@
 // A task's frames belong to its scheduler (or a TaskScope): when they go, the frames are
 // destroyed where they wait and the task never resumes. A member-function coroutine refers to
 // its object, so the scheduler must be destroyed before what its tasks use (declare it last).
-// Parameters taken by reference must outlive the task; prefer values.
+// Parameters taken by reference must outlive the task; prefer values. A coroutine lambda
+// keeps its captures in the lambda object, not in the task: `start([&]() -> Task {...}())`
+// leaves the task reading a destroyed lambda. Name the lambda where it outlives the task,
+// or pass what it needs as parameters.
 // Exceptions do not cross a task: one that escapes ends the program.
 #include <coroutine>
 #include <exception>

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/image.h"
 #include "tests/support/harness.h"
 
 namespace yt::test {
@@ -138,6 +139,36 @@ TEST_F(HarnessTest, ResizingReportsTheNewSizeAndTheFrameFollowsIt) {
   EXPECT_EQ(px.height, 240);
   EXPECT_EQ(viewport[2], 400);
   EXPECT_EQ(viewport[3], 240);
+}
+
+}  // namespace
+}  // namespace yt::test
+
+namespace yt::test {
+namespace {
+
+TEST(HarnessRun, RunUntilStopsOnTheFrameThatSatisfiesIt) {
+  Harness h(64, 64);
+  ASSERT_TRUE(h.ok());
+  int frames = 0;
+  h.update = [&](double) { ++frames; };
+  EXPECT_TRUE(h.run_until([&] { return frames == 5; }));
+  EXPECT_EQ(frames, 5);
+  EXPECT_FALSE(h.run_until([] { return false; }, 3));
+  EXPECT_EQ(frames, 8);
+}
+
+TEST(HarnessRun, SavedPixelsReadBackAsTheSameImage) {
+  Pixels px;
+  px.width = 2;
+  px.height = 1;
+  px.rgba = {255, 0, 0, 0, 0, 0, 255, 128};
+  const std::string path = ::testing::TempDir() + "harness-save.png";
+  std::string error;
+  ASSERT_TRUE(save_png(px, path, &error)) << error;
+  Image back;
+  ASSERT_TRUE(load_image(path, &back, &error)) << error;
+  EXPECT_EQ(back.rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
 }
 
 }  // namespace

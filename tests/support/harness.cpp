@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/render/image.h"
+
 
 namespace yt::test {
 
@@ -36,6 +38,14 @@ bool Harness::run_frames(int n) {
     if (!app_->step(update, wrapped_draw, on_event)) return false;
   }
   return true;
+}
+
+bool Harness::run_until(const std::function<bool()>& done, int max_frames) {
+  for (int i = 0; i < max_frames; ++i) {
+    if (!run_frames(1)) return false;
+    if (done()) return true;
+  }
+  return false;
 }
 
 Pixels Harness::capture() {
@@ -173,6 +183,19 @@ std::array<std::uint8_t, 4> pixel_at(const Pixels& px, int x, int y) {
   if (x < 0 || y < 0 || x >= px.width || y >= px.height) return {0, 0, 0, 0};
   const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(px.width) + static_cast<size_t>(x)) * 4;
   return {px.rgba[i], px.rgba[i + 1], px.rgba[i + 2], px.rgba[i + 3]};
+}
+
+}  // namespace yt::test
+
+namespace yt::test {
+
+bool save_png(const Pixels& px, const std::string& path, std::string* error) {
+  Image image;
+  image.width = px.width;
+  image.height = px.height;
+  image.rgba = px.rgba;
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // the window is opaque
+  return write_png(path, image, error);
 }
 
 }  // namespace yt::test

@@ -36,6 +36,8 @@ class Harness {
 
   // Runs `n` frames; false when the app asked to quit before they were all run.
   bool run_frames(int n = 1);
+  // Runs frames until `done()` holds after one (at most `max_frames`); false when it never did.
+  bool run_until(const std::function<bool()>& done, int max_frames = 600);
   // Runs one frame and returns what it drew, read before the frame is presented.
   Pixels capture();
 
@@ -79,5 +81,7 @@ class Harness {
 
 // One pixel of a read-back image as {r, g, b, a}; out-of-range positions give zeros.
 std::array<std::uint8_t, 4> pixel_at(const Pixels& px, int x, int y);
+// Writes pixels as an opaque PNG, to look at what a test saw; false with *error.
+bool save_png(const Pixels& px, const std::string& path, std::string* error = nullptr);
 
 }  // namespace yt::test
