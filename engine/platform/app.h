@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/signal.h"
@@ -55,6 +56,12 @@ class App {
   bool step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_event = {});
   void quit(int status = 0);
   bool quitting() const { return quitting_; }
+  int exit_status() const { return status_; }
+
+  // Asks for the whole game to be made anew after this frame (a new game); run_root() acts
+  // on it, see engine/platform/root_loop.h.
+  void request_reload() { reload_requested_ = true; }
+  bool take_reload_request() { return std::exchange(reload_requested_, false); }
 
   int width() const;   // window size in interface pixels
   int height() const;
@@ -90,6 +97,7 @@ class App {
   std::uint64_t frames_ = 0;
   std::uint64_t last_ticks_ = 0;
   bool quitting_ = false;
+  bool reload_requested_ = false;
   int status_ = 0;
 };
 
