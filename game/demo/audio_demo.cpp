@@ -43,7 +43,10 @@ AudioStream make_chime() {
 }  // namespace
 
 int run_audio_demo(App& app, const std::string& wav_path) {
-  AudioEngine audio;
+  // With a fixed step (tests, screenshots) playback follows the game clock, not the device.
+  AudioEngineOptions options;
+  if (app.options().fixed_dt > 0.0) options.device = AudioEngineOptions::Device::null;
+  AudioEngine audio(options);
   audio.add_bus("SFX");
   AudioPlayer chime(audio, "SFX", "Chime");
   if (wav_path.empty()) {
@@ -74,10 +77,20 @@ int run_audio_demo(App& app, const std::string& wav_path) {
         }
       },
       [&] {
-        // The window brightens with the chime's progress.
-        const float p = chime.playing() ? static_cast<float>(chime.playback_position() / chime.stream_length()) : 1.0f;
-        glClearColor(0.06f + 0.2f * p, 0.08f + 0.15f * p, 0.11f + 0.1f * p, 1.0f);
+        // A bar across the window fills with the playback position.
+        const double p = chime.playing() ? chime.playback_position() / chime.stream_length() : 1.0;
+        const int w = app.drawable_width();
+        const int h = app.drawable_height();
+        glClearColor(0.06f, 0.08f, 0.11f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(w / 10, h / 2 - h / 40, w * 8 / 10, h / 20);
+        glClearColor(0.16f, 0.2f, 0.24f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(w / 10, h / 2 - h / 40, static_cast<int>(w * 0.8 * p), h / 20);
+        glClearColor(0.85f, 0.72f, 0.45f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
       });
 }
 
