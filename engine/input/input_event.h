@@ -1,13 +1,15 @@
 #pragma once
-// The engine's own input events: small plain records translated from SDL's, in window
-// (interface) pixels, so that interface controls and the game read one shape of event.
+// The game's device events: small plain records translated from SDL's, in window pixels.
+// Beside pointer and key input they carry what the system says (back request, background,
+// close request) and touches by finger index. The interface routes its own events
+// (engine/ui/input_event.h); these are for the game's handling of what is left.
 #include <cstdint>
 
 #include <glm/vec2.hpp>
 
-namespace yt {
+namespace yt::input {
 
-enum class InputEventType : std::uint8_t {
+enum class EventType : std::uint8_t {
   mouse_button,
   mouse_motion,
   mouse_wheel,
@@ -29,8 +31,8 @@ inline constexpr int kKeyCount = 9;
 
 enum class TouchPhase : std::uint8_t { pressed, released, dragged };
 
-struct InputEvent {
-  InputEventType type = InputEventType::mouse_motion;
+struct Event {
+  EventType type = EventType::mouse_motion;
 
   // Mouse and touch: where, in window pixels; motion, drags and the wheel: by how much.
   glm::vec2 position{0.0f};
@@ -56,4 +58,4 @@ struct InputEvent {
   bool cancelled = false;  // touch released because the system took the touches away
 };
 
-}  // namespace yt
+}  // namespace yt::input

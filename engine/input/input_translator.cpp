@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-namespace yt {
+namespace yt::input {
 
-void InputTranslator::set_window_size(int width, int height) {
+void Translator::set_window_size(int width, int height) {
   width_ = static_cast<float>(std::max(1, width));
   height_ = static_cast<float>(std::max(1, height));
 }
 
-Key InputTranslator::key_for(SDL_Scancode scancode) {
+Key Translator::key_for(SDL_Scancode scancode) {
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE: return Key::escape;
     case SDL_SCANCODE_SPACE: return Key::space;
@@ -45,29 +45,29 @@ std::uint8_t held_mask(Uint32 state) {
   return mask;
 }
 
-InputEvent of_type(InputEventType type) {
-  InputEvent e;
+Event of_type(EventType type) {
+  Event e;
   e.type = type;
   return e;
 }
 
 }  // namespace
 
-InputTranslator::Finger* InputTranslator::find_finger(SDL_TouchID touch, SDL_FingerID id) {
+Translator::Finger* Translator::find_finger(SDL_TouchID touch, SDL_FingerID id) {
   for (Finger& f : fingers_)
     if (f.touch == touch && f.id == id) return &f;
   return nullptr;
 }
 
-int InputTranslator::free_index() const {
+int Translator::free_index() const {
   for (int i = 0;; ++i) {
     const bool used = std::any_of(fingers_.begin(), fingers_.end(), [i](const Finger& f) { return f.index == i; });
     if (!used) return i;
   }
 }
 
-void InputTranslator::translate_touch(const SDL_TouchFingerEvent& t, std::vector<InputEvent>* out) {
-  InputEvent e = of_type(InputEventType::touch);
+void Translator::translate_touch(const SDL_TouchFingerEvent& t, std::vector<Event>* out) {
+  Event e = of_type(EventType::touch);
   e.position = {t.x * width_, t.y * height_};
   e.delta = {t.dx * width_, t.dy * height_};
   Finger* finger = find_finger(t.touchId, t.fingerId);
@@ -96,13 +96,13 @@ void InputTranslator::translate_touch(const SDL_TouchFingerEvent& t, std::vector
   out->push_back(e);
 }
 
-void InputTranslator::enter_background(std::vector<InputEvent>* out) {
+void Translator::enter_background(std::vector<Event>* out) {
   if (background_) return;
   background_ = true;
   // The system takes the screen away: every finger is lifted as cancelled, so no tap
   // completes and no drag goes on when the game comes back.
   for (const Finger& f : fingers_) {
-    InputEvent e = of_type(InputEventType::touch);
+    Event e = of_type(EventType::touch);
     e.phase = TouchPhase::released;
     e.finger = f.index;
     e.cancelled = true;
@@ -110,15 +110,15 @@ void InputTranslator::enter_background(std::vector<InputEvent>* out) {
   }
   fingers_.clear();
   release_keys();
-  out->push_back(of_type(InputEventType::app_paused));
+  out->push_back(of_type(EventType::app_paused));
 }
 
-std::vector<InputEvent> InputTranslator::translate(const SDL_Event& event) {
-  std::vector<InputEvent> out;
+std::vector<Event> Translator::translate(const SDL_Event& event) {
+  std::vector<Event> out;
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      InputEvent e = of_type(InputEventType::mouse_button);
+      Event e = of_type(EventType::mouse_button);
       e.position = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
       e.button = button_for(event.button.button);
       e.pressed = event.type == SDL_MOUSEBUTTONDOWN;
@@ -128,7 +128,7 @@ std::vector<InputEvent> InputTranslator::translate(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEMOTION: {
-      InputEvent e = of_type(InputEventType::mouse_motion);
+      Event e = of_type(EventType::mouse_motion);
       e.position = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
       e.delta = {static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)};
       e.buttons_held = held_mask(event.motion.state);
@@ -137,7 +137,7 @@ std::vector<InputEvent> InputTranslator::translate(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEWHEEL: {
-      InputEvent e = of_type(InputEventType::mouse_wheel);
+      Event e = of_type(EventType::mouse_wheel);
       const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
       // Positive y scrolls away from the user (content moves down), as SDL counts it.
       e.delta = {sign * event.wheel.preciseX, sign * event.wheel.preciseY};
@@ -151,10 +151,10 @@ std::vector<InputEvent> InputTranslator::translate(const SDL_Event& event) {
       const SDL_Keysym& k = event.key.keysym;
       const bool down = event.type == SDL_KEYDOWN;
       if (k.scancode == SDL_SCANCODE_AC_BACK) {
-        if (down && !event.key.repeat) out.push_back(of_type(InputEventType::back_request));
+        if (down && !event.key.repeat) out.push_back(of_type(EventType::back_request));
         break;
       }
-      InputEvent e = of_type(InputEventType::key);
+      Event e = of_type(EventType::key);
       e.key = key_for(k.scancode);
       e.scancode = static_cast<int>(k.scancode);
       e.pressed = down;
@@ -178,11 +178,11 @@ std::vector<InputEvent> InputTranslator::translate(const SDL_Event& event) {
     case SDL_APP_DIDENTERFOREGROUND:
       if (background_) {
         background_ = false;
-        out.push_back(of_type(InputEventType::app_resumed));
+        out.push_back(of_type(EventType::app_resumed));
       }
       break;
     case SDL_QUIT:
-      out.push_back(of_type(InputEventType::close_request));
+      out.push_back(of_type(EventType::close_request));
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -197,4 +197,4 @@ std::vector<InputEvent> InputTranslator::translate(const SDL_Event& event) {
   return out;
 }
 
-}  // namespace yt
+}  // namespace yt::input

@@ -1,5 +1,5 @@
 #pragma once
-// Turns SDL events into InputEvents and keeps the little state that needs: which fingers are
+// Turns SDL events into input::Events and keeps the little state that needs: which fingers are
 // down under which index, which keys are held, whether the app is in the background.
 #include <SDL.h>
 
@@ -8,18 +8,18 @@
 
 #include "engine/input/input_event.h"
 
-namespace yt {
+namespace yt::input {
 
-class InputTranslator {
+class Translator {
  public:
   // The window size turns touch coordinates (SDL gives them as fractions of the window) into
   // window pixels. Window resize events keep it current.
-  InputTranslator(int window_width, int window_height) { set_window_size(window_width, window_height); }
+  Translator(int window_width, int window_height) { set_window_size(window_width, window_height); }
   void set_window_size(int width, int height);
 
   // Zero, one or more engine events for one SDL event. Events the game has no use for give
   // none.
-  std::vector<InputEvent> translate(const SDL_Event& event);
+  std::vector<Event> translate(const SDL_Event& event);
 
   bool key_held(Key key) const { return held_[static_cast<size_t>(key)]; }
   int fingers_down() const { return static_cast<int>(fingers_.size()); }
@@ -33,8 +33,8 @@ class InputTranslator {
     SDL_FingerID id;
     int index;
   };
-  void translate_touch(const SDL_TouchFingerEvent& e, std::vector<InputEvent>* out);
-  void enter_background(std::vector<InputEvent>* out);
+  void translate_touch(const SDL_TouchFingerEvent& e, std::vector<Event>* out);
+  void enter_background(std::vector<Event>* out);
   Finger* find_finger(SDL_TouchID touch, SDL_FingerID id);
   int free_index() const;
   void release_keys() { held_.fill(false); }
@@ -46,4 +46,4 @@ class InputTranslator {
   bool background_ = false;
 };
 
-}  // namespace yt
+}  // namespace yt::input

@@ -28,8 +28,8 @@ SDL_Event quit_event() {
 TEST(CloseRequest, ReachesTheGameWhenTheAppDoesNotQuitByItself) {
   auto app = open_app(false);
   ASSERT_TRUE(app);
-  yt::InputTranslator input(app->width(), app->height());
-  std::vector<yt::InputEvent> seen;
+  yt::input::Translator input(app->width(), app->height());
+  std::vector<yt::input::Event> seen;
   app->push_event(quit_event());
   const bool goes_on = app->step([](double) {}, [] {},
                                  [&](const SDL_Event& e) {
@@ -38,7 +38,7 @@ TEST(CloseRequest, ReachesTheGameWhenTheAppDoesNotQuitByItself) {
   EXPECT_TRUE(goes_on);
   EXPECT_FALSE(app->quitting());
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].type, yt::InputEventType::close_request);
+  EXPECT_EQ(seen[0].type, yt::input::EventType::close_request);
 }
 
 TEST(CloseRequest, EndsTheLoopByDefault) {

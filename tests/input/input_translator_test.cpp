@@ -1,4 +1,6 @@
 #include "engine/input/input_translator.h"
+// The interface has input events of its own; both must live side by side in one program.
+#include "engine/ui/input_event.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +9,12 @@
 
 namespace {
 
-using yt::InputEvent;
-using yt::InputEventType;
-using yt::InputTranslator;
-using yt::Key;
-using yt::MouseButton;
-using yt::TouchPhase;
+using yt::input::Event;
+using yt::input::EventType;
+using yt::input::Translator;
+using yt::input::Key;
+using yt::input::MouseButton;
+using yt::input::TouchPhase;
 
 SDL_Event mouse_button(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0, Uint8 clicks = 1) {
   SDL_Event e{};
@@ -91,13 +93,13 @@ struct TranslationCase {
   const char* name;
   SDL_Event sdl;
   // Checks the single event the translation must give.
-  std::function<void(const InputEvent&)> check;
+  std::function<void(const Event&)> check;
 };
 
 class Translation : public ::testing::TestWithParam<TranslationCase> {};
 
 TEST_P(Translation, GivesOneEngineEvent) {
-  InputTranslator t(800, 600);
+  Translator t(800, 600);
   const auto events = t.translate(GetParam().sdl);
   ASSERT_EQ(events.size(), 1u);
   GetParam().check(events[0]);
@@ -107,82 +109,82 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Translation,
     ::testing::Values(
         TranslationCase{"left_press", mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20),
-                        [](const InputEvent& e) {
-                          EXPECT_EQ(e.type, InputEventType::mouse_button);
+                        [](const Event& e) {
+                          EXPECT_EQ(e.type, EventType::mouse_button);
                           EXPECT_EQ(e.button, MouseButton::left);
                           EXPECT_TRUE(e.pressed);
                           EXPECT_EQ(e.position, glm::vec2(10, 20));
                           EXPECT_FALSE(e.emulated);
                         }},
         TranslationCase{"right_release", mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 6),
-                        [](const InputEvent& e) {
+                        [](const Event& e) {
                           EXPECT_EQ(e.button, MouseButton::right);
                           EXPECT_FALSE(e.pressed);
                         }},
         TranslationCase{"double_click", mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, 0, 2),
-                        [](const InputEvent& e) { EXPECT_EQ(e.clicks, 2); }},
+                        [](const Event& e) { EXPECT_EQ(e.clicks, 2); }},
         TranslationCase{"press_made_from_touch",
                         mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID),
-                        [](const InputEvent& e) { EXPECT_TRUE(e.emulated); }},
+                        [](const Event& e) { EXPECT_TRUE(e.emulated); }},
         TranslationCase{"right_drag", motion(300, 200, -4, 3, SDL_BUTTON_RMASK),
-                        [](const InputEvent& e) {
-                          EXPECT_EQ(e.type, InputEventType::mouse_motion);
+                        [](const Event& e) {
+                          EXPECT_EQ(e.type, EventType::mouse_motion);
                           EXPECT_EQ(e.position, glm::vec2(300, 200));
                           EXPECT_EQ(e.delta, glm::vec2(-4, 3));
-                          EXPECT_EQ(e.buttons_held, yt::mouse_mask(MouseButton::right));
+                          EXPECT_EQ(e.buttons_held, yt::input::mouse_mask(MouseButton::right));
                         }},
         TranslationCase{"motion_made_from_touch", motion(1, 1, 1, 1, 0, SDL_TOUCH_MOUSEID),
-                        [](const InputEvent& e) { EXPECT_TRUE(e.emulated); }},
+                        [](const Event& e) { EXPECT_TRUE(e.emulated); }},
         TranslationCase{"wheel", wheel(1.5f, SDL_MOUSEWHEEL_NORMAL),
-                        [](const InputEvent& e) {
-                          EXPECT_EQ(e.type, InputEventType::mouse_wheel);
+                        [](const Event& e) {
+                          EXPECT_EQ(e.type, EventType::mouse_wheel);
                           EXPECT_EQ(e.delta, glm::vec2(0, 1.5f));
                           EXPECT_EQ(e.position, glm::vec2(40, 50));
                         }},
         TranslationCase{"wheel_flipped", wheel(2.0f, SDL_MOUSEWHEEL_FLIPPED),
-                        [](const InputEvent& e) { EXPECT_EQ(e.delta, glm::vec2(0, -2.0f)); }},
+                        [](const Event& e) { EXPECT_EQ(e.delta, glm::vec2(0, -2.0f)); }},
         TranslationCase{"escape", key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE),
-                        [](const InputEvent& e) {
-                          EXPECT_EQ(e.type, InputEventType::key);
+                        [](const Event& e) {
+                          EXPECT_EQ(e.type, EventType::key);
                           EXPECT_EQ(e.key, Key::escape);
                           EXPECT_TRUE(e.pressed);
                           EXPECT_FALSE(e.repeat);
                         }},
         TranslationCase{"escape_repeat", key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, 1),
-                        [](const InputEvent& e) { EXPECT_TRUE(e.repeat); }},
+                        [](const Event& e) { EXPECT_TRUE(e.repeat); }},
         TranslationCase{"space_up", key(SDL_KEYUP, SDL_SCANCODE_SPACE),
-                        [](const InputEvent& e) {
+                        [](const Event& e) {
                           EXPECT_EQ(e.key, Key::space);
                           EXPECT_FALSE(e.pressed);
                         }},
         TranslationCase{"enter", key(SDL_KEYDOWN, SDL_SCANCODE_RETURN),
-                        [](const InputEvent& e) { EXPECT_EQ(e.key, Key::enter); }},
+                        [](const Event& e) { EXPECT_EQ(e.key, Key::enter); }},
         TranslationCase{"keypad_enter_with_alt", key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, 0, KMOD_LALT),
-                        [](const InputEvent& e) {
+                        [](const Event& e) {
                           EXPECT_EQ(e.key, Key::enter);
                           EXPECT_TRUE(e.alt);
                           EXPECT_FALSE(e.ctrl);
                         }},
         TranslationCase{"arrow_left", key(SDL_KEYDOWN, SDL_SCANCODE_LEFT),
-                        [](const InputEvent& e) { EXPECT_EQ(e.key, Key::left); }},
+                        [](const Event& e) { EXPECT_EQ(e.key, Key::left); }},
         TranslationCase{"arrow_down", key(SDL_KEYDOWN, SDL_SCANCODE_DOWN),
-                        [](const InputEvent& e) { EXPECT_EQ(e.key, Key::down); }},
+                        [](const Event& e) { EXPECT_EQ(e.key, Key::down); }},
         TranslationCase{"f11", key(SDL_KEYDOWN, SDL_SCANCODE_F11),
-                        [](const InputEvent& e) { EXPECT_EQ(e.key, Key::f11); }},
+                        [](const Event& e) { EXPECT_EQ(e.key, Key::f11); }},
         TranslationCase{"other_key_keeps_its_scancode", key(SDL_KEYDOWN, SDL_SCANCODE_A),
-                        [](const InputEvent& e) {
+                        [](const Event& e) {
                           EXPECT_EQ(e.key, Key::other);
                           EXPECT_EQ(e.scancode, SDL_SCANCODE_A);
                         }},
         TranslationCase{"system_back", key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK),
-                        [](const InputEvent& e) { EXPECT_EQ(e.type, InputEventType::back_request); }},
+                        [](const Event& e) { EXPECT_EQ(e.type, EventType::back_request); }},
         TranslationCase{"window_close", plain(SDL_QUIT),
-                        [](const InputEvent& e) { EXPECT_EQ(e.type, InputEventType::close_request); }},
+                        [](const Event& e) { EXPECT_EQ(e.type, EventType::close_request); }},
         TranslationCase{"background", plain(SDL_APP_WILLENTERBACKGROUND),
-                        [](const InputEvent& e) { EXPECT_EQ(e.type, InputEventType::app_paused); }},
+                        [](const Event& e) { EXPECT_EQ(e.type, EventType::app_paused); }},
         TranslationCase{"finger_down", finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f),
-                        [](const InputEvent& e) {
-                          EXPECT_EQ(e.type, InputEventType::touch);
+                        [](const Event& e) {
+                          EXPECT_EQ(e.type, EventType::touch);
                           EXPECT_EQ(e.phase, TouchPhase::pressed);
                           EXPECT_EQ(e.finger, 0);
                           EXPECT_EQ(e.position, glm::vec2(400, 150));
@@ -190,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TranslationSilence, EventsWithoutMeaningGiveNothing) {
-  InputTranslator t(800, 600);
+  Translator t(800, 600);
   EXPECT_TRUE(t.translate(key(SDL_KEYUP, SDL_SCANCODE_AC_BACK)).empty());
   EXPECT_TRUE(t.translate(key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK, 1)).empty());  // held back: one request
   EXPECT_TRUE(t.translate(plain(SDL_APP_DIDENTERFOREGROUND)).empty());        // was never away
@@ -200,7 +202,7 @@ TEST(TranslationSilence, EventsWithoutMeaningGiveNothing) {
 }
 
 TEST(KeyState, ArrowsAreHeldUntilReleasedOrFocusIsLost) {
-  InputTranslator t(800, 600);
+  Translator t(800, 600);
   t.translate(key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
   t.translate(key(SDL_KEYDOWN, SDL_SCANCODE_UP));
   t.translate(key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, 1));
@@ -216,31 +218,31 @@ TEST(KeyState, ArrowsAreHeldUntilReleasedOrFocusIsLost) {
 }
 
 TEST(Touch, TwoFingersDragWithTheirOwnIndices) {
-  InputTranslator t(800, 600);
+  Translator t(800, 600);
   auto one = [&](const SDL_Event& e) {
     const auto v = t.translate(e);
     EXPECT_EQ(v.size(), 1u);
-    return v.empty() ? InputEvent{} : v[0];
+    return v.empty() ? Event{} : v[0];
   };
-  const InputEvent a = one(finger(SDL_FINGERDOWN, 1001, 0.25f, 0.5f));
-  const InputEvent b = one(finger(SDL_FINGERDOWN, 2002, 0.75f, 0.5f));
+  const Event a = one(finger(SDL_FINGERDOWN, 1001, 0.25f, 0.5f));
+  const Event b = one(finger(SDL_FINGERDOWN, 2002, 0.75f, 0.5f));
   EXPECT_EQ(a.finger, 0);
   EXPECT_EQ(b.finger, 1);
   EXPECT_EQ(a.position, glm::vec2(200, 300));
   EXPECT_EQ(t.fingers_down(), 2);
 
-  const InputEvent drag_b = one(finger(SDL_FINGERMOTION, 2002, 0.65f, 0.55f, -0.1f, 0.05f));
+  const Event drag_b = one(finger(SDL_FINGERMOTION, 2002, 0.65f, 0.55f, -0.1f, 0.05f));
   EXPECT_EQ(drag_b.phase, TouchPhase::dragged);
   EXPECT_EQ(drag_b.finger, 1);
   EXPECT_FLOAT_EQ(drag_b.delta.x, -80.0f);
   EXPECT_FLOAT_EQ(drag_b.delta.y, 30.0f);
   EXPECT_FLOAT_EQ(drag_b.position.x, 520.0f);
 
-  const InputEvent drag_a = one(finger(SDL_FINGERMOTION, 1001, 0.3f, 0.5f, 0.05f, 0));
+  const Event drag_a = one(finger(SDL_FINGERMOTION, 1001, 0.3f, 0.5f, 0.05f, 0));
   EXPECT_EQ(drag_a.finger, 0);
   EXPECT_FLOAT_EQ(drag_a.delta.x, 40.0f);
 
-  const InputEvent up_a = one(finger(SDL_FINGERUP, 1001, 0.3f, 0.5f));
+  const Event up_a = one(finger(SDL_FINGERUP, 1001, 0.3f, 0.5f));
   EXPECT_EQ(up_a.phase, TouchPhase::released);
   EXPECT_EQ(up_a.finger, 0);
   EXPECT_FALSE(up_a.cancelled);
@@ -252,7 +254,7 @@ TEST(Touch, TwoFingersDragWithTheirOwnIndices) {
 }
 
 TEST(Touch, ResizedWindowScalesTouches) {
-  InputTranslator t(800, 600);
+  Translator t(800, 600);
   t.translate(window_event(SDL_WINDOWEVENT_SIZE_CHANGED, 1600, 1000));
   const auto v = t.translate(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
   ASSERT_EQ(v.size(), 1u);
@@ -260,16 +262,16 @@ TEST(Touch, ResizedWindowScalesTouches) {
 }
 
 TEST(AppLifecycle, BackgroundCancelsTouchesAndReportsOncePerVisit) {
-  InputTranslator t(800, 600);
+  Translator t(800, 600);
   t.translate(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
   t.translate(key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
   const auto away = t.translate(plain(SDL_APP_WILLENTERBACKGROUND));
   ASSERT_EQ(away.size(), 2u);
-  EXPECT_EQ(away[0].type, InputEventType::touch);
+  EXPECT_EQ(away[0].type, EventType::touch);
   EXPECT_EQ(away[0].phase, TouchPhase::released);
   EXPECT_TRUE(away[0].cancelled);
   EXPECT_EQ(away[0].finger, 0);
-  EXPECT_EQ(away[1].type, InputEventType::app_paused);
+  EXPECT_EQ(away[1].type, EventType::app_paused);
   EXPECT_TRUE(t.in_background());
   EXPECT_FALSE(t.key_held(Key::left));
   EXPECT_EQ(t.fingers_down(), 0);
@@ -277,7 +279,7 @@ TEST(AppLifecycle, BackgroundCancelsTouchesAndReportsOncePerVisit) {
   EXPECT_TRUE(t.translate(plain(SDL_APP_WILLENTERFOREGROUND)).empty());
   const auto back = t.translate(plain(SDL_APP_DIDENTERFOREGROUND));
   ASSERT_EQ(back.size(), 1u);
-  EXPECT_EQ(back[0].type, InputEventType::app_resumed);
+  EXPECT_EQ(back[0].type, EventType::app_resumed);
   // A finger lifted while away never reports, and the next touch is finger 0 again.
   EXPECT_TRUE(t.translate(finger(SDL_FINGERUP, 1, 0.5f, 0.5f)).empty());
   const auto again = t.translate(finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f));
@@ -286,7 +288,7 @@ TEST(AppLifecycle, BackgroundCancelsTouchesAndReportsOncePerVisit) {
   // A platform that only says it did go away still pauses the game.
   const auto did = t.translate(plain(SDL_APP_DIDENTERBACKGROUND));
   ASSERT_EQ(did.size(), 2u);
-  EXPECT_EQ(did[1].type, InputEventType::app_paused);
+  EXPECT_EQ(did[1].type, EventType::app_paused);
 }
 
 }  // namespace
