@@ -12,7 +12,10 @@
 // Everything resumes from step() (drawn frames also from notify_frame_drawn()), in the order
 // the tasks were started. While the scheduler is paused nothing resumes and game time does
 // not pass, so `seconds` waits hold too; what happened meanwhile resumes at the first step
-// after the pause.
+// after the pause. start() still runs a task's first part at once, paused or not.
+//
+// Per frame: step the TweenRunner, then the scheduler (a task then sees a tween that ended
+// this frame), draw, and call notify_frame_drawn() from App::frame_drawn.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

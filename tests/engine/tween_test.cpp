@@ -332,3 +332,23 @@ TEST_F(TweenTest, KillAllDuringAStepStopsEveryTween) {
 
 }  // namespace
 }  // namespace yt
+
+namespace yt {
+namespace {
+
+TEST(TweenZeroLength, AZeroLengthStepLandsOnItsTargetAtOnce) {
+  TweenRunner runner;
+  float v = 0;
+  std::vector<float> seen_by_next;
+  auto t = runner.create();
+  t->property([&](float x) { v = x; }, 0.0f, 4.0f, 0.0).sine();
+  t->callback([&] { seen_by_next.push_back(v); });
+  t->property([&](float x) { v = x; }, 4.0f, 8.0f, -1.0);  // a negative length counts as none
+  runner.step(0.0);
+  EXPECT_EQ(seen_by_next, (std::vector<float>{4.0f}));
+  EXPECT_EQ(v, 8.0f);
+  EXPECT_TRUE(t->is_finished());
+}
+
+}  // namespace
+}  // namespace yt
