@@ -45,6 +45,7 @@ class Mesh {
   std::string name;
   std::vector<MeshSurface> surfaces;
   PrimitiveShape primitive;  // kind none for array meshes
+  std::string source;        // the model file it was taken from, if any
 
   // Call after editing surfaces so the renderer uploads the mesh again.
   void changed() { ++version_; aabb_valid_ = false; }
