@@ -123,6 +123,9 @@ void EngineCore::mix_null(double dt) {
 }
 
 void EngineCore::update(double dt) {
+  // A finished handler may tear down the whole game, engine included (a new game does);
+  // this walk must still end on live state.
+  const auto keep_alive = shared_from_this();
   if (device_ && device_->lost()) {
     // Without this, playback would stand still and anything waiting for a sound's end
     // would wait for ever.

@@ -229,6 +229,30 @@ TEST(PlayerLifetime, APlayerOutlivingItsEngineIsSilentAndSafe) {
   EXPECT_FALSE(player.playing());
 }
 
+TEST(PlayerLifetime, AFinishedHandlerMayDestroyTheEngineAndEveryPlayer) {
+  yt::AudioEngineOptions o;
+  o.device = yt::AudioEngineOptions::Device::null;
+  auto engine = std::make_unique<yt::AudioEngine>(o);
+  auto first = std::make_unique<AudioPlayer>(*engine, "Master");
+  auto second = std::make_unique<AudioPlayer>(*engine, "Master");
+  const auto stream = AudioStream::from_samples(std::vector<float>(480, 0.1f), 1, 48000);
+  first->set_stream(stream);
+  second->set_stream(stream);
+  int second_ends = 0;
+  auto c2 = second->finished.connect([&] { ++second_ends; });
+  auto c1 = first->finished.connect([&] {
+    second.reset();
+    engine.reset();  // as a new game would
+  });
+  first->play();
+  second->play();
+  yt::AudioEngine* raw = engine.get();
+  raw->update(0.1);
+  EXPECT_EQ(engine, nullptr);
+  EXPECT_EQ(second_ends, 0);
+  first.reset();
+}
+
 TEST(PlayerLifetime, SlotsAreReusedWithoutOldEndsLeakingIntoNewPlayers) {
   yt::AudioEngineOptions o;
   o.device = yt::AudioEngineOptions::Device::null;
