@@ -1,0 +1,110 @@
+#pragma once
+// Every interface widget the game drives, built once at start-up. The controller keeps this
+// struct; other subsystems change texts, visibility, opacity and positions, never recreate.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/container.h"
+#include "engine/ui/control.h"
+#include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
+
+namespace yt {
+class HSlider;
+}
+
+namespace yt::game {
+
+class ComicBubble;
+class Eyelids;
+class EyeView;
+class ClickFeedback;
+class InnerMonologue;
+
+// What the widgets' buttons do; the controller fills these in.
+struct HudActions {
+  std::function<void()> return_memory;
+  std::function<void()> toggle_menu;
+  std::function<void()> choose_response;
+  std::function<void()> next_line;
+  std::function<void()> resume_checkpoint;
+  std::function<void()> reset_view;
+  std::function<void()> new_game;
+  std::function<void()> quit;
+  std::function<void(double, const std::string&)> volume_changed;
+  std::function<void()> close_document;
+  std::function<void()> reading_backdrop_click;
+  std::function<void(bool)> filter_toggled;
+};
+
+struct Hud {
+  // Layers: the world display (layer -10) and the interface root (layer 1).
+  CanvasLayer* world_layer = nullptr;
+  TextureRect* world_display = nullptr;
+  EyeView* eye_view = nullptr;
+  CanvasLayer* ui_layer = nullptr;
+  Control* root = nullptr;
+
+  TextureRect* transition_image = nullptr;
+  Control* header = nullptr;
+  PanelContainer* title_plate = nullptr;
+  Label* place = nullptr;
+  Button* return_button = nullptr;
+  Button* menu_button = nullptr;
+  Label* controls_hint = nullptr;
+  Label* hover_label = nullptr;
+  Label* topic_label = nullptr;
+  Label* save_status = nullptr;
+
+  ComicBubble* dialogue_panel = nullptr;
+  Label* speaker_label = nullptr;
+  Label* speech_label = nullptr;
+
+  VBoxContainer* footer_stack = nullptr;
+  Label* footer_context = nullptr;
+  Button* response_button = nullptr;
+  Button* continue_button = nullptr;
+
+  ColorRect* document_backdrop = nullptr;
+  Control* document_slot = nullptr;  // where the document reader sits
+
+  ColorRect* notice_backdrop = nullptr;
+  PanelContainer* notice_panel = nullptr;
+  Label* notice_status = nullptr;
+  Control* notice_corner = nullptr;
+
+  ColorRect* menu_backdrop = nullptr;
+  PanelContainer* menu = nullptr;
+  Button* resume_button = nullptr;
+  Label* resume_reason = nullptr;
+  std::map<std::string, HSlider*> volume_sliders;  // by bus name
+  std::map<std::string, Label*> volume_values;
+  CheckButton* filter_toggle = nullptr;
+
+  ColorRect* curtain = nullptr;
+  ColorRect* memory_curtain = nullptr;
+  Label* memory_caption = nullptr;
+  ClickFeedback* click_feedback = nullptr;
+  Eyelids* eyelids = nullptr;
+  Label* ending_label = nullptr;
+  Label* opening_label = nullptr;
+  InnerMonologue* inner_caption = nullptr;
+
+  // The header, the controls hint line and the save status, in that order.
+  std::vector<Control*> hud_group;
+};
+
+// Sizes of the pixel font: a multiple of its 12-pixel strike, never below 24.
+int pixel_font_size_for(int requested);
+
+// Builds every widget under `parent` (which the caller owns) in the game's construction order.
+// `bus_volume` gives the linear volume (0 when muted) of a bus for the menu's sliders.
+void build_hud(Node& parent, Hud& hud, const HudActions& actions,
+               const std::function<double(const std::string&)>& bus_volume);
+
+}  // namespace yt::game
