@@ -17,7 +17,8 @@ struct AudioEngineOptions {
   enum class Device {
     automatic,  // SDL's output device; the null device (one log line) when there is none
                 // or when it is lost while playing
-    null,       // no device: playback advances by the dt given to update()
+    null,       // no device: playback advances by the dt given to update(); what
+                // fixed-step runs and tests want, so that sound keeps the game clock
   };
   Device device = Device::automatic;
   int buffer_frames = 512;  // the device's block; about 10.7 ms at 48 kHz
