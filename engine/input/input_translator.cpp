@@ -9,6 +9,13 @@ void Translator::set_window_size(int width, int height) {
   height_ = static_cast<float>(std::max(1, height));
 }
 
+glm::vec2 Translator::arrow_direction() const {
+  auto axis = [this](Key minus, Key plus) {
+    return (key_held(plus) ? 1.0f : 0.0f) - (key_held(minus) ? 1.0f : 0.0f);
+  };
+  return {axis(Key::left, Key::right), axis(Key::up, Key::down)};
+}
+
 Key Translator::key_for(SDL_Scancode scancode) {
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE: return Key::escape;

@@ -22,6 +22,8 @@ class Translator {
   std::vector<Event> translate(const SDL_Event& event);
 
   bool key_held(Key key) const { return held_[static_cast<size_t>(key)]; }
+  // The held arrows as a direction: left -x, right +x, up -y, down +y (opposites cancel).
+  glm::vec2 arrow_direction() const;
   int fingers_down() const { return static_cast<int>(fingers_.size()); }
   bool in_background() const { return background_; }
 

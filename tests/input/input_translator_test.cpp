@@ -209,9 +209,13 @@ TEST(KeyState, ArrowsAreHeldUntilReleasedOrFocusIsLost) {
   EXPECT_TRUE(t.key_held(Key::right));
   EXPECT_TRUE(t.key_held(Key::up));
   EXPECT_FALSE(t.key_held(Key::left));
+  EXPECT_EQ(t.arrow_direction(), glm::vec2(1, -1));
   t.translate(key(SDL_KEYUP, SDL_SCANCODE_UP));
   EXPECT_FALSE(t.key_held(Key::up));
   EXPECT_TRUE(t.key_held(Key::right));
+  t.translate(key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  EXPECT_EQ(t.arrow_direction(), glm::vec2(0, 0));  // left and right together cancel
+  t.translate(key(SDL_KEYUP, SDL_SCANCODE_LEFT));
   // The key-up of a key held while the window loses focus never arrives.
   EXPECT_TRUE(t.translate(window_event(SDL_WINDOWEVENT_FOCUS_LOST)).empty());
   EXPECT_FALSE(t.key_held(Key::right));
