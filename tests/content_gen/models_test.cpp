@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/resources.h"
+#include "engine/scene/gltf.h"
+#include "engine/scene/mesh.h"
 #include "tests/content_gen/generated_files.h"
 
 namespace yt::test {
@@ -126,6 +128,21 @@ TEST(Models, EveryModelIsAValidGlbWithItsNamedNodes) {
     bool has_mesh = false;
     for (const auto& n : g["nodes"]) has_mesh = has_mesh || n.contains("mesh");
     EXPECT_TRUE(has_mesh);
+  }
+}
+
+TEST(Models, TheGameLoaderBuildsEveryModelWithItsNames) {
+  const ResourceRoots roots({gen_root()});
+  for (const auto& model : kModels) {
+    SCOPED_TRACE(model.path);
+    std::string error;
+    const auto root = load_glb(model.path, roots, &error);
+    ASSERT_TRUE(root) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    for (const auto& name : model.nodes) EXPECT_NE(root->find_child(name), nullptr) << name;
+    const auto mesh = first_mesh(*root);
+    ASSERT_TRUE(mesh);
+    EXPECT_GT(mesh->triangle_count(), 0u);
   }
 }
 

@@ -669,16 +669,16 @@ void paint_joker(const Brush& b, Point c, double u) {
     cairo_arc(cr, c.x + w - r, c.y - h + r, r, 1.5 * M_PI, 2 * M_PI);
     cairo_close_path(cr);
   }, hex("efe7d2"), 0.004);
-  // A red jester's star in the middle and the letter strokes in the corner.
+  // The small joker is printed in black: a star in the middle, the letter strokes in the corner.
   std::vector<Point> star;
   for (int i = 0; i < 10; ++i) {
     const double a = M_PI / 2 + i * M_PI / 5;
     const double r = (i % 2 == 0 ? 0.018 : 0.008) * u;
     star.push_back({c.x + r * std::cos(a), c.y - 0.004 * u + r * std::sin(a)});
   }
-  b.flat([&](cairo_t* cr) { polygon(cr, star); }, hex("b3423a"));
+  b.flat([&](cairo_t* cr) { polygon(cr, star); }, hex("2a2e33"));
   b.line({{c.x - w + 0.008 * u, c.y + h - 0.008 * u}, {c.x - w + 0.008 * u, c.y + h - 0.022 * u},
-          {c.x - w + 0.004 * u, c.y + h - 0.024 * u}}, hex("b3423a"), 0.0035);
+          {c.x - w + 0.004 * u, c.y + h - 0.024 * u}}, hex("2a2e33"), 0.0035);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// figures: paints the friends' figure images, the held-prop portraits and the group photo, and
+// figures: paints the friends' figure images, the held-prop portraits, the group photo and the
+// playing card textures, and
 // writes the character index, the silhouette bands and the speaking-mouth frame index.
 //
 //   figures GEN_ROOT
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/figures/card_faces.h"
 #include "tools/figures/figure_catalogue.h"
 #include "tools/figures/figure_painter.h"
 #include "tools/figures/group_photo.h"
@@ -172,6 +174,11 @@ int main(int argc, char** argv) {
   auto worker = [&] {
     for (size_t i = next++; i < jobs.size() + 1; i = next++) {
       if (i == jobs.size()) {
+        for (const auto& code : card_codes()) {
+          cairo_surface_t* card = paint_card(code);
+          if (!write_png(card, root / ("assets/playing_card_faces_v1/textures/" + code + ".png"))) failed = true;
+          cairo_surface_destroy(card);
+        }
         cairo_surface_t* photo = paint_group_photo();
         for (const char* path : {"assets/documents/five-friends.png", "assets/study_visual/documents/five-friends.png"})
           if (!write_png(photo, root / path)) failed = true;

@@ -297,8 +297,9 @@ void watch_head(Model& m) {
   Part c = part("Case", "c9c6bb");
   c.metallic = 0.7f;
   c.roughness = 0.35f;
-  add_cylinder(c.mesh, 0.021f, 0.02f, 0.0068f, 20, {{0, 0.0012f, 0}});
-  add_cylinder(c.mesh, 0.02f, 0.0185f, 0.0012f, 20, {{0, kDialTop + 0.0012f, 0}});
+  // The case body ends under the dial; a bezel ring stands round it.
+  add_cylinder(c.mesh, 0.021f, 0.02f, 0.005f, 20, {{0, 0.0003f, 0}});
+  add_ring(c.mesh, 0.0186f, 0.0028f, 0.0016f, 20, 0, 360, {{0, kDialTop + 0.0004f, 0}, {90, 0, 0}});
   add_part(m, c);
   Part dial = part("Dial", "ece6d2");
   add_cylinder(dial.mesh, 0.0172f, 0.0172f, 0.0008f, 20, {{0, kDialTop - 0.0004f, 0}});
