@@ -82,7 +82,13 @@ void Mixer::apply(const MixCommand& c) {
       break;
     case MixCommand::Kind::seek:
       v.serial = c.serial;
-      if (v.playing) place(v, c.frame, c.frac);
+      // The main thread sought a voice it still believed playing. If it ran out just before
+      // (its data is kept until a stop), it plays on from there: otherwise it would end with
+      // no end ever reported, since the end belonged to the playback before this seek.
+      if (v.data) {
+        v.playing = true;
+        place(v, c.frame, c.frac);
+      }
       break;
     case MixCommand::Kind::gain:
       v.gain = c.gain;
