@@ -1,0 +1,70 @@
+#include "tools/voices/speaker_voices.h"
+
+#include <array>
+#include <cstdint>
+
+#include "tools/voices/stable_hash.h"
+
+namespace yt::voices {
+namespace {
+
+struct Cast {
+  std::string_view speaker;
+  VoiceSetting setting;
+};
+
+// Low and dry for the player, the lowest and most measured for 韩暮, light and quick for 韩屿,
+// warm and bright for 苏晴, crisp and quick for 郑绮.
+const std::array<Cast, 7>& cast_list() {
+  static const std::array<Cast, 7> kCast = {{
+      {"唐若衡", {"cmn+m1", 268, 40, 34, 0.0}},
+      {"唐若衡（心声）", {"cmn+m1", 250, 38, 20, -3.0}},
+      {"韩暮", {"cmn+m3", 258, 30, 30, 0.0}},
+      {"韩屿", {"cmn+m2", 292, 56, 56, 0.0}},
+      {"苏晴", {"cmn+f2", 286, 54, 62, 0.0}},
+      {"郑绮", {"cmn+f4", 306, 46, 44, 0.0}},
+      {"店主（画外）", {"cmn+m6", 252, 42, 38, 0.0}},
+  }};
+  return kCast;
+}
+
+// Voices for speakers outside the cast; none of them is a cast member's variant.
+VoiceSetting fallback_voice(std::string_view speaker, bool offscreen) {
+  static const std::array<VoiceSetting, 4> kOffscreen = {{
+      {"cmn+m7", 262, 44, 40, 0.0},
+      {"cmn+f5", 276, 50, 48, 0.0},
+      {"cmn+m5", 270, 36, 36, 0.0},
+      {"cmn+f1", 280, 58, 52, 0.0},
+  }};
+  const std::uint64_t hash = stable_hash(speaker);
+  VoiceSetting setting = kOffscreen[hash % kOffscreen.size()];
+  if (!offscreen) setting.pitch += 4;  // an uncast on-screen speaker: same pool, nudged apart
+  return setting;
+}
+
+}  // namespace
+
+std::string VoiceSetting::describe() const {
+  return voice + "|rate=" + std::to_string(rate) + "|pitch=" + std::to_string(pitch) +
+         "|range=" + std::to_string(range) + "|gain=" + std::to_string(gain_db);
+}
+
+VoiceSetting voice_for_speaker(std::string_view speaker) {
+  for (const auto& member : cast_list()) {
+    if (member.speaker == speaker) return member.setting;
+  }
+  // Any other inner speaker is the player thinking.
+  if (is_inner_speaker(speaker)) return cast_list()[1].setting;
+  return fallback_voice(speaker, is_offscreen_speaker(speaker));
+}
+
+std::string speaker_actor_name(std::string_view speaker) {
+  const auto cut = speaker.find("（");
+  return std::string(cut == std::string_view::npos ? speaker : speaker.substr(0, cut));
+}
+
+bool is_inner_speaker(std::string_view speaker) { return speaker.find("心声") != std::string_view::npos; }
+bool is_offscreen_speaker(std::string_view speaker) { return speaker.find("画外") != std::string_view::npos; }
+bool is_stage_direction(std::string_view speaker) { return speaker == "演出"; }
+
+}  // namespace yt::voices

@@ -1,0 +1,28 @@
+#pragma once
+// One voice per speaker: which synthesiser voice, how high, how fast, how loud.
+#include <string>
+#include <string_view>
+
+namespace yt::voices {
+
+struct VoiceSetting {
+  std::string voice = "cmn";  // synthesiser voice name with its variant, e.g. "cmn+f2"
+  int rate = 280;             // words per minute as the synthesiser counts them
+  int pitch = 50;             // 0..100, 50 is the voice's own base
+  int range = 50;             // 0..100, how far the pitch moves
+  double gain_db = 0.0;       // applied after loudness levelling
+  std::string describe() const;  // stable text of every field, part of the cache key
+};
+
+// The setting for a speaker as the story writes it. The player's inner voice is his own voice,
+// flatter, a little slower and softer; off-screen voices get voices of their own; a speaker
+// nobody cast still gets a stable voice chosen from its name.
+VoiceSetting voice_for_speaker(std::string_view speaker);
+
+// The part of a speaker before "（": the actor it names.
+std::string speaker_actor_name(std::string_view speaker);
+bool is_inner_speaker(std::string_view speaker);
+bool is_offscreen_speaker(std::string_view speaker);
+bool is_stage_direction(std::string_view speaker);
+
+}  // namespace yt::voices
