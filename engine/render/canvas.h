@@ -65,22 +65,22 @@ class CanvasShader {
   std::string source_;
 };
 
-using ShaderParam = std::variant<float, int, glm::vec2, glm::vec3, glm::vec4, Color>;
+using CanvasParam = std::variant<float, int, glm::vec2, glm::vec3, glm::vec4, Color>;
 
 class CanvasMaterial {
  public:
   explicit CanvasMaterial(std::shared_ptr<const CanvasShader> shader) : shader_(std::move(shader)) {}
   const std::shared_ptr<const CanvasShader>& shader() const { return shader_; }
-  void set_param(const std::string& name, ShaderParam value) { params_[name] = value; }
-  const ShaderParam* param(const std::string& name) const {
+  void set_param(const std::string& name, CanvasParam value) { params_[name] = value; }
+  const CanvasParam* param(const std::string& name) const {
     auto it = params_.find(name);
     return it == params_.end() ? nullptr : &it->second;
   }
-  const std::map<std::string, ShaderParam>& params() const { return params_; }
+  const std::map<std::string, CanvasParam>& params() const { return params_; }
 
  private:
   std::shared_ptr<const CanvasShader> shader_;
-  std::map<std::string, ShaderParam> params_;
+  std::map<std::string, CanvasParam> params_;
 };
 
 struct CanvasTexture {
