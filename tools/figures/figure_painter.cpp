@@ -51,6 +51,26 @@ void limb(cairo_t* cr, Point a, Point b, double ra, double rb) {
                      {a.x - ux * ra, a.y - uy * ra}});
 }
 
+// One smooth tube bent at b: an arm through shoulder, elbow and wrist, a leg through hip, knee
+// and ankle, without a seam at the joint.
+void bent_limb(cairo_t* cr, Point a, Point b, Point c, double ra, double rb, double rc) {
+  auto unit = [](double x, double y) {
+    const double len = std::max(1e-6, std::hypot(x, y));
+    return Point{x / len, y / len};
+  };
+  const Point d1 = unit(b.x - a.x, b.y - a.y), d2 = unit(c.x - b.x, c.y - b.y);
+  const Point n1{-d1.y, d1.x}, n2{-d2.y, d2.x};
+  const Point nb = unit(n1.x + n2.x, n1.y + n2.y);
+  const Point m1{(a.x + b.x) / 2, (a.y + b.y) / 2}, m2{(b.x + c.x) / 2, (b.y + c.y) / 2};
+  const double r1 = (ra + rb) / 2, r2 = (rb + rc) / 2;
+  smooth_closed(cr, {{a.x + n1.x * ra, a.y + n1.y * ra}, {m1.x + n1.x * r1, m1.y + n1.y * r1},
+                     {b.x + nb.x * rb, b.y + nb.y * rb}, {m2.x + n2.x * r2, m2.y + n2.y * r2},
+                     {c.x + n2.x * rc, c.y + n2.y * rc}, {c.x + d2.x * rc * 0.8, c.y + d2.y * rc * 0.8},
+                     {c.x - n2.x * rc, c.y - n2.y * rc}, {m2.x - n2.x * r2, m2.y - n2.y * r2},
+                     {b.x - nb.x * rb, b.y - nb.y * rb}, {m1.x - n1.x * r1, m1.y - n1.y * r1},
+                     {a.x - n1.x * ra, a.y - n1.y * ra}, {a.x - d1.x * ra * 0.8, a.y - d1.y * ra * 0.8}});
+}
+
 void ellipse(cairo_t* cr, Point c, double rx, double ry) {
   cairo_save(cr);
   cairo_translate(cr, c.x, c.y);
@@ -176,10 +196,10 @@ Frame make_frame(const Look& look, const Pose& pose) {
         for (int s = 0; s < 2; ++s) {
           const double side = s == 0 ? -1 : 1;
           f.elbow[s] = {side * (ex + 0.01) * u + t * 0.02 * u, P.y + 0.2 * u};
-          f.hand[s] = {f.held.x + side * 0.075 * u, f.held.y};
+          f.hand[s] = {f.held.x + side * 0.1 * u, f.held.y};
         }
       } else {
-        both(ex + 0.01, 0.2, 0.075, 0.17);
+        both(ex + 0.01, 0.2, 0.1, 0.17);
         f.held = {t * 0.04 * u, P.y + 0.17 * u};
       }
       break;
@@ -219,8 +239,7 @@ void paint_legs(const Brush& b, const Look& look, const Pose& pose, const Frame&
       const Point hip{side * 0.085 * u + t * 0.01 * u, P.y - 0.02 * u};
       const Point knee{side * 0.088 * u + t * 0.02 * u, 0.49 * u};
       const Point ankle{side * 0.085 * u + t * 0.03 * u, 0.075 * u};
-      b.paint([&](cairo_t* cr) { limb(cr, hip, knee, 0.082 * u, 0.062 * u); }, cloth, 0.02, true);
-      b.paint([&](cairo_t* cr) { limb(cr, knee, ankle, 0.062 * u, 0.048 * u); }, cloth, 0.02, true);
+      b.paint([&](cairo_t* cr) { bent_limb(cr, hip, knee, ankle, 0.082 * u, 0.06 * u, 0.048 * u); }, cloth, 0.02, true);
     }
     b.paint([&](cairo_t* cr) { smooth_closed(cr, {{-f.hw, P.y + 0.04 * u}, {f.hw, P.y + 0.04 * u},
                                                   {f.hw * 0.95, P.y - 0.08 * u}, {0, P.y - 0.12 * u},
@@ -323,12 +342,14 @@ void paint_arm(const Brush& b, const Look& look, const Pose& pose, const Frame& 
   const Point S = f.shoulder[s], E = f.elbow[s], H = f.hand[s];
   if (short_sleeve) {
     const Point mid{S.x + (E.x - S.x) * 0.55, S.y + (E.y - S.y) * 0.55};
-    b.paint([&](cairo_t* cr) { limb(cr, mid, E, 0.042 * u, 0.038 * u); }, look.skin, 0.01);
-    b.paint([&](cairo_t* cr) { limb(cr, E, H, 0.038 * u, 0.032 * u); }, look.skin, 0.01);
-    b.paint([&](cairo_t* cr) { limb(cr, S, mid, 0.062 * u, 0.055 * u); }, sleeve, 0.016);
+    b.paint([&](cairo_t* cr) { bent_limb(cr, mid, E, H, 0.042 * u, 0.038 * u, 0.032 * u); }, look.skin, 0.01);
+    b.paint([&](cairo_t* cr) { limb(cr, S, mid, 0.064 * u, 0.056 * u); }, sleeve, 0.016);
   } else {
-    b.paint([&](cairo_t* cr) { limb(cr, S, E, 0.058 * u, 0.048 * u); }, sleeve, 0.016);
-    b.paint([&](cairo_t* cr) { limb(cr, E, H, 0.048 * u, 0.04 * u); }, sleeve, 0.016);
+    b.paint([&](cairo_t* cr) { bent_limb(cr, S, E, H, 0.06 * u, 0.048 * u, 0.04 * u); }, sleeve, 0.016);
+    // The cuff.
+    const Point cuff{E.x + (H.x - E.x) * 0.86, E.y + (H.y - E.y) * 0.86};
+    b.paint([&](cairo_t* cr) { limb(cr, cuff, at(cuff, (H.x - E.x) * 0.1, (H.y - E.y) * 0.1), 0.043 * u, 0.042 * u); },
+            shade(sleeve, 0.9), 0.008);
   }
   (void)pose;
   paint_hand(b, look, H, u);
@@ -625,6 +646,7 @@ void paint_face(const Brush& b, const Look& look, const Pose& pose, const Frame&
 // Held objects
 
 void paint_controller(const Brush& b, Point c, double u) {
+  u *= 1.3;  // drawn a little large so the pad still shows between the hands when small
   const Rgb body = hex("2b3236");
   b.paint([&](cairo_t* cr) {
     smooth_closed(cr, {{c.x - 0.085 * u, c.y + 0.02 * u}, {c.x - 0.03 * u, c.y + 0.032 * u}, {c.x + 0.03 * u, c.y + 0.032 * u},
@@ -732,7 +754,7 @@ void paint_figure(cairo_t* cr, const Look& look, const Pose& pose) {
   if (holds_with_both) {
     // Thumbs over the grips.
     for (int s = 0; s < 2; ++s) {
-      b.flat([&](cairo_t* cr) { ellipse(cr, at(f.hand[s], (s == 0 ? 0.012 : -0.012) * f.u, 0.02 * f.u), 0.016 * f.u, 0.011 * f.u); },
+      b.flat([&](cairo_t* cr) { ellipse(cr, at(f.hand[s], (s == 0 ? 0.016 : -0.016) * f.u, 0.022 * f.u), 0.016 * f.u, 0.011 * f.u); },
              shade(look.skin, 1.05));
     }
   }
