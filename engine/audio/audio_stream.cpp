@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include "engine/core/resources.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -122,6 +124,12 @@ std::optional<AudioStream> load_wav(const std::filesystem::path& path, std::stri
     stream.set_loop_end(loop->second);
   }
   return stream;
+}
+
+std::optional<AudioStream> load_wav(const ResourceRoots& roots, std::string_view relative, std::string* error) {
+  const auto path = roots.resolve(relative, error);
+  if (!path) return std::nullopt;
+  return load_wav(*path, error);
 }
 
 }  // namespace yt

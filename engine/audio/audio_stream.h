@@ -7,9 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace yt {
+
+class ResourceRoots;
 
 // Decoded samples, interleaved float in [-1, 1]; one or two channels at the file's rate.
 struct PcmData {
@@ -62,5 +65,8 @@ class AudioStream {
 // stereo. A forward loop in the file's instrument (smpl) chunk becomes the stream's loop.
 // nullopt with *error naming the file and the fault when it cannot be used.
 std::optional<AudioStream> load_wav(const std::filesystem::path& path, std::string* error = nullptr);
+// The same for a game file ("assets/audio/x.wav"), found in the resource roots; unsafe or
+// missing paths are refused with *error naming them.
+std::optional<AudioStream> load_wav(const ResourceRoots& roots, std::string_view relative, std::string* error = nullptr);
 
 }  // namespace yt

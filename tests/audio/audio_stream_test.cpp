@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/core/resources.h"
 #include "tests/support/test_wav.h"
 
 namespace {
@@ -76,6 +77,21 @@ TEST(LoadWavErrors, NameTheFileAndTheFault) {
   ASSERT_TRUE(yt::test::write_test_wav(empty, {}, {48000, 1, false, -1, -1}));
   EXPECT_FALSE(yt::load_wav(empty, &error));
   EXPECT_NE(error.find("no audio"), std::string::npos) << error;
+}
+
+TEST(LoadWavResource, FindsGameFilesInTheRootsAndRefusesUnsafePaths) {
+  const auto root = yt::test::temp_file("root");
+  std::filesystem::create_directories(root / "assets/audio");
+  ASSERT_TRUE(yt::test::write_test_wav(root / "assets/audio/ring.wav", yt::test::sine(440, 0.1, 48000), {}));
+  const yt::ResourceRoots roots({root / "missing-gen", root});
+  std::string error;
+  const auto stream = yt::load_wav(roots, "assets/audio/ring.wav", &error);
+  ASSERT_TRUE(stream) << error;
+  EXPECT_EQ(stream->frames(), 4800);
+  EXPECT_FALSE(yt::load_wav(roots, "assets/audio/none.wav", &error));
+  EXPECT_NE(error.find("assets/audio/none.wav"), std::string::npos) << error;
+  EXPECT_FALSE(yt::load_wav(roots, "../root/assets/audio/ring.wav", &error));
+  EXPECT_FALSE(yt::load_wav(roots, "/etc/passwd", &error));
 }
 
 TEST(AudioStream, CopiesShareSamplesButKeepTheirOwnLoop) {
