@@ -149,10 +149,9 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
   glBindVertexArray(vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
   const size_t bytes = verts.size() * sizeof(CanvasVertex);
-  if (bytes > vbo_capacity_) {
-    vbo_capacity_ = bytes * 3 / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr, GL_STREAM_DRAW);
-  }
+  // A fresh store every frame: the driver never waits for last frame's draws to finish.
+  if (bytes > vbo_capacity_) vbo_capacity_ = bytes * 3 / 2;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
 
   glDisable(GL_DEPTH_TEST);

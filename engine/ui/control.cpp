@@ -19,11 +19,22 @@ Control::~Control() = default;
 std::span<const char* const> Control::theme_class_types() const { return kControlTypes; }
 
 Control* Control::parent_control() const {
+  if (parent_cache_valid_) return parent_cache_;
+  Control* found = nullptr;
+  bool direct = true;  // only a direct answer can be kept: plain nodes between may move
   for (Node* p = parent(); p; p = p->parent()) {
-    if (auto* c = dynamic_cast<Control*>(p)) return c;
-    if (dynamic_cast<CanvasLayer*>(p)) return nullptr;
+    if (auto* c = dynamic_cast<Control*>(p)) {
+      found = c;
+      break;
+    }
+    if (dynamic_cast<CanvasLayer*>(p)) break;
+    direct = false;
   }
-  return nullptr;
+  if (direct) {
+    parent_cache_ = found;
+    parent_cache_valid_ = true;
+  }
+  return found;
 }
 
 void for_each_child_control(const Node& node, const std::function<void(Control&)>& fn) {
@@ -289,41 +300,63 @@ const T* Control::lookup(const Overrides& overrides, std::string_view name, std:
   return nullptr;
 }
 
+template <class T, class Compute>
+T Control::memoized(char kind, std::string_view name, std::string_view type, Compute&& compute) const {
+  if (!memo_on_) return compute();
+  for (const Memo& m : memo_) {
+    if (m.kind == kind && m.name == name && m.type == type) return std::get<T>(m.value);
+  }
+  T v = compute();
+  memo_.push_back({kind, std::string(name), std::string(type), v});
+  return v;
+}
+
 Color Control::get_theme_color(std::string_view name, std::string_view type) const {
-  const Color* c = lookup<Color>(color_overrides_, name, type, &Theme::colors);
-  return c ? *c : Color(1, 1, 1, 1);
+  return memoized<Color>('c', name, type, [&] {
+    const Color* c = lookup<Color>(color_overrides_, name, type, &Theme::colors);
+    return c ? *c : Color(1, 1, 1, 1);
+  });
 }
 
 bool Control::has_theme_color(std::string_view name, std::string_view type) const {
-  return lookup<Color>(color_overrides_, name, type, &Theme::colors) != nullptr;
+  return memoized<bool>('h', name, type,
+                        [&] { return lookup<Color>(color_overrides_, name, type, &Theme::colors) != nullptr; });
 }
 
 int Control::get_theme_constant(std::string_view name, std::string_view type) const {
-  const int* v = lookup<int>(constant_overrides_, name, type, &Theme::constants);
-  return v ? *v : 0;
+  return memoized<int>('k', name, type, [&] {
+    const int* v = lookup<int>(constant_overrides_, name, type, &Theme::constants);
+    return v ? *v : 0;
+  });
 }
 
 int Control::get_theme_font_size(std::string_view name, std::string_view type) const {
-  if (const int* v = lookup<int>(font_size_overrides_, name, type, &Theme::font_sizes)) return *v;
-  for (const Control* c = this; c; c = c->parent_control()) {
-    if (c->theme && c->theme->default_font_size > 0) return c->theme->default_font_size;
-  }
-  return Theme::fallback().default_font_size;
+  return memoized<int>('s', name, type, [&] {
+    if (const int* v = lookup<int>(font_size_overrides_, name, type, &Theme::font_sizes)) return *v;
+    for (const Control* c = this; c; c = c->parent_control()) {
+      if (c->theme && c->theme->default_font_size > 0) return c->theme->default_font_size;
+    }
+    return Theme::fallback().default_font_size;
+  });
 }
 
 std::shared_ptr<Font> Control::get_theme_font(std::string_view name, std::string_view type) const {
-  if (const auto* f = lookup<std::shared_ptr<Font>>(font_overrides_, name, type, &Theme::fonts)) {
-    if (*f) return *f;
-  }
-  for (const Control* c = this; c; c = c->parent_control()) {
-    if (c->theme && c->theme->default_font) return c->theme->default_font;
-  }
-  return Theme::fallback().default_font;
+  return memoized<std::shared_ptr<Font>>('f', name, type, [&]() -> std::shared_ptr<Font> {
+    if (const auto* f = lookup<std::shared_ptr<Font>>(font_overrides_, name, type, &Theme::fonts)) {
+      if (*f) return *f;
+    }
+    for (const Control* c = this; c; c = c->parent_control()) {
+      if (c->theme && c->theme->default_font) return c->theme->default_font;
+    }
+    return Theme::fallback().default_font;
+  });
 }
 
 std::shared_ptr<StyleBox> Control::get_theme_stylebox(std::string_view name, std::string_view type) const {
-  const auto* s = lookup<std::shared_ptr<StyleBox>>(style_overrides_, name, type, &Theme::styles);
-  return s ? *s : nullptr;
+  return memoized<std::shared_ptr<StyleBox>>('b', name, type, [&]() -> std::shared_ptr<StyleBox> {
+    const auto* s = lookup<std::shared_ptr<StyleBox>>(style_overrides_, name, type, &Theme::styles);
+    return s ? *s : nullptr;
+  });
 }
 
 }  // namespace yt

@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -137,18 +139,30 @@ class Control : public Node {
   std::shared_ptr<Theme> theme;
   std::string theme_type_variation;
 
-  void add_theme_color_override(const std::string& name, Color c) { color_overrides_[name] = c; }
-  void add_theme_constant_override(const std::string& name, int v) { constant_overrides_[name] = v; }
-  void add_theme_font_size_override(const std::string& name, int v) { font_size_overrides_[name] = v; }
-  void add_theme_font_override(const std::string& name, std::shared_ptr<Font> f) { font_overrides_[name] = std::move(f); }
+  // Overrides take effect at once. Items resolved from themes are remembered from one layout
+  // to the next (a theme edited in the middle of a frame shows from the next layout on).
+  void add_theme_color_override(const std::string& name, Color c) { color_overrides_[name] = c; forget_theme(); }
+  void add_theme_constant_override(const std::string& name, int v) { constant_overrides_[name] = v; forget_theme(); }
+  void add_theme_font_size_override(const std::string& name, int v) { font_size_overrides_[name] = v; forget_theme(); }
+  void add_theme_font_override(const std::string& name, std::shared_ptr<Font> f) {
+    font_overrides_[name] = std::move(f);
+    forget_theme();
+  }
   void add_theme_stylebox_override(const std::string& name, std::shared_ptr<StyleBox> s) {
     style_overrides_[name] = std::move(s);
+    forget_theme();
   }
-  void remove_theme_color_override(const std::string& name) { color_overrides_.erase(name); }
-  void remove_theme_constant_override(const std::string& name) { constant_overrides_.erase(name); }
-  void remove_theme_font_size_override(const std::string& name) { font_size_overrides_.erase(name); }
-  void remove_theme_font_override(const std::string& name) { font_overrides_.erase(name); }
-  void remove_theme_stylebox_override(const std::string& name) { style_overrides_.erase(name); }
+  void remove_theme_color_override(const std::string& name) { color_overrides_.erase(name); forget_theme(); }
+  void remove_theme_constant_override(const std::string& name) { constant_overrides_.erase(name); forget_theme(); }
+  void remove_theme_font_size_override(const std::string& name) { font_size_overrides_.erase(name); forget_theme(); }
+  void remove_theme_font_override(const std::string& name) { font_overrides_.erase(name); forget_theme(); }
+  void remove_theme_stylebox_override(const std::string& name) { style_overrides_.erase(name); forget_theme(); }
+  // Called by the layout each frame: resolved items are looked up afresh from here on.
+  void begin_theme_frame() {
+    memo_.clear();
+    memo_on_ = true;
+  }
+  void forget_theme() const { memo_.clear(); }
   bool has_theme_color_override(const std::string& name) const { return color_overrides_.count(name) != 0; }
   bool has_theme_stylebox_override(const std::string& name) const { return style_overrides_.count(name) != 0; }
   bool has_theme_font_size_override(const std::string& name) const { return font_size_overrides_.count(name) != 0; }
@@ -173,6 +187,14 @@ class Control : public Node {
 
   // Nearest ancestor that is a control (through plain nodes); null at the top.
   Control* parent_control() const;
+
+ protected:
+  void on_parent_changed() override {
+    parent_cache_valid_ = false;
+    memo_.clear();
+  }
+
+ public:
 
   // --- for containers and the tree -----------------------------------------------------------
   // Places the control at a rectangle relative to its parent control (containers do this).
@@ -211,6 +233,19 @@ class Control : public Node {
   const T* lookup(const Overrides& overrides, std::string_view name, std::string_view type,
                   const Table Theme::*table) const;
   void apply_size(glm::vec2 s);
+  using ThemeValue = std::variant<Color, int, std::shared_ptr<Font>, std::shared_ptr<StyleBox>, bool>;
+  struct Memo {
+    char kind;
+    std::string name;
+    std::string type;
+    ThemeValue value;
+  };
+  template <class T, class Compute>
+  T memoized(char kind, std::string_view name, std::string_view type, Compute&& compute) const;
+  mutable std::vector<Memo> memo_;
+  mutable bool memo_on_ = false;
+  mutable bool parent_cache_valid_ = false;
+  mutable Control* parent_cache_ = nullptr;
 
   std::array<float, 4> anchors_{0, 0, 0, 0};
   std::array<float, 4> offsets_{0, 0, 0, 0};

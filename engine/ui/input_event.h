@@ -31,6 +31,7 @@ struct InputEvent {
   bool repeat = false;
   std::uint16_t modifiers = 0;
   bool from_touch = false;  // a mouse event the interface made from a touch
+  glm::vec2 press_position{0.0f};  // while a button is held: where it went down (window)
 
   bool is_pointer() const { return kind != InputKind::key; }
   bool is_press(int b) const { return kind == InputKind::mouse_button && pressed && button == b; }

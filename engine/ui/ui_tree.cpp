@@ -48,6 +48,7 @@ void UiTree::layout_root(Node& node, bool* unstable) {
 
 void UiTree::layout_control(Control& c, glm::vec2 parent_global, bool* unstable) {
   c.attach_ui_state(state_);
+  c.begin_theme_frame();
   c.set_global_position_internal(parent_global + c.position());
   if (!c.visible()) return;
   std::vector<Control*> kids;
@@ -197,12 +198,19 @@ bool UiTree::handle_event(const InputEvent& event) {
   return route_pointer(ev);
 }
 
-bool UiTree::route_pointer(const InputEvent& ev) {
+bool UiTree::route_pointer(const InputEvent& event) {
+  InputEvent ev = event;
   Control* captured = state_->captured.get();
   if (ev.kind == InputKind::mouse_button) {
     const std::uint32_t bit = ev.button > 0 ? 1u << (ev.button - 1) : 0u;
-    if (ev.pressed) buttons_held_ |= bit; else buttons_held_ &= ~bit;
+    if (ev.pressed) {
+      if (buttons_held_ == 0) press_position_ = ev.global_position;
+      buttons_held_ |= bit;
+    } else {
+      buttons_held_ &= ~bit;
+    }
   }
+  ev.press_position = press_position_;
   if (captured && ev.kind != InputKind::mouse_wheel) {
     if (ev.kind == InputKind::mouse_motion) {
       // An ancestor may take a drag over (scrolling): the holder sees a cancelled release.

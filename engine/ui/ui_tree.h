@@ -64,6 +64,7 @@ class UiTree {
   int last_passes_ = 0;
   int pointer_finger_ = -1;  // the touch that acts as the pointer
   std::uint32_t buttons_held_ = 0;
+  glm::vec2 press_position_{0.0f};
 };
 
 }  // namespace yt

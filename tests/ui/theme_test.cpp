@@ -1,0 +1,201 @@
+// Theme resolution: own override, then nearest theme (variation, its base, the class types),
+// then farther themes, then the engine's fallback; and style box geometry.
+#include <gtest/gtest.h>
+
+#include "engine/render/canvas.h"
+#include "engine/ui/button.h"
+#include "engine/ui/container.h"
+#include "engine/ui/label.h"
+#include "engine/ui/style_box.h"
+
+namespace yt {
+namespace {
+
+std::shared_ptr<StyleBoxFlat> fill(Color c) {
+  auto s = std::make_shared<StyleBoxFlat>();
+  s->bg_color = c;
+  return s;
+}
+
+class ThemeResolution : public ::testing::Test {
+ protected:
+  ThemeResolution() {
+    outer->set_color("Button", "font_color", Color::hex("111111"));
+    outer->set_color("SubtleButton", "font_hover_color", Color::hex("222222"));
+    outer->set_constant("Button", "h_separation", 3);
+    inner->set_type_variation("SubtleButton", "Button");
+    inner->set_color("Button", "font_color", Color::hex("333333"));
+    inner->set_stylebox("Button", "normal", fill(Color::hex("444444")));
+    inner->set_stylebox("SubtleButton", "normal", fill(Color::hex("555555")));
+    root.theme = outer;
+    panel = root.add<Control>("Panel");
+    panel->theme = inner;
+    button = panel->add<Button>("B", "返回");
+  }
+  std::shared_ptr<Theme> outer = std::make_shared<Theme>();
+  std::shared_ptr<Theme> inner = std::make_shared<Theme>();
+  Control root;
+  Control* panel;
+  Button* button;
+};
+
+Color style_color(const Control& c, std::string_view name) {
+  auto s = std::dynamic_pointer_cast<StyleBoxFlat>(c.get_theme_stylebox(name));
+  return s ? s->bg_color : Color(1, 0, 1, 1);
+}
+
+TEST_F(ThemeResolution, NearestThemeWinsOverFartherOnes) {
+  EXPECT_EQ(button->get_theme_color("font_color").to_hex(), "333333");
+  EXPECT_EQ(button->get_theme_constant("h_separation"), 3) << "falls through to the outer theme";
+}
+
+TEST_F(ThemeResolution, VariationComesBeforeItsBaseType) {
+  button->theme_type_variation = "SubtleButton";
+  EXPECT_EQ(style_color(*button, "normal").to_hex(), "555555");
+  EXPECT_EQ(button->get_theme_color("font_color").to_hex(), "333333") << "items the variation lacks come from its base";
+  EXPECT_EQ(button->get_theme_color("font_hover_color").to_hex(), "222222") << "a farther theme's variation item";
+}
+
+TEST_F(ThemeResolution, OwnOverrideBeatsEveryTheme) {
+  button->add_theme_color_override("font_color", Color::hex("666666"));
+  EXPECT_EQ(button->get_theme_color("font_color").to_hex(), "666666");
+  button->remove_theme_color_override("font_color");
+  EXPECT_EQ(button->get_theme_color("font_color").to_hex(), "333333");
+}
+
+TEST_F(ThemeResolution, ClassTypesChainToTheBaseClass) {
+  auto* check = panel->add<CheckButton>("C", "复古粗像素滤镜");
+  EXPECT_EQ(check->get_theme_color("font_color").to_hex(), "333333") << "CheckButton reads Button items";
+  inner->set_color("CheckButton", "font_color", Color::hex("777777"));
+  EXPECT_EQ(check->get_theme_color("font_color").to_hex(), "777777");
+}
+
+TEST_F(ThemeResolution, FallbackThemeAnswersWhatNoThemeHas) {
+  auto* label = root.add<Label>("L", "x");
+  EXPECT_TRUE(label->has_theme_color("font_color"));
+  EXPECT_EQ(label->get_theme_font_size("font_size"), 24);
+  outer->default_font_size = 36;
+  EXPECT_EQ(label->get_theme_font_size("font_size"), 36) << "a theme's default size beats the fallback";
+  label->add_theme_font_size_override("font_size", 12);
+  EXPECT_EQ(label->get_theme_font_size("font_size"), 12);
+}
+
+TEST_F(ThemeResolution, UndeclaredVariationStillResolvesByName) {
+  button->theme_type_variation = "ExitButton";  // no theme declares it
+  outer->set_stylebox("ExitButton", "normal", fill(Color::hex("888888")));
+  EXPECT_EQ(style_color(*button, "normal").to_hex(), "444444") << "the nearer theme's class type first";
+  inner->set_stylebox("Button", "normal", nullptr);
+  inner->styles.clear("Button", "normal");
+  EXPECT_EQ(style_color(*button, "normal").to_hex(), "888888");
+}
+
+TEST(StyleBoxGeometry, ContentMarginsDefaultToBordersUnlessSet) {
+  StyleBoxFlat s;
+  s.border_width = {3, 0, 0, 0};
+  EXPECT_EQ(s.content_margin(side_left), 3);
+  EXPECT_EQ(s.content_margin(side_top), 0);
+  s.set_content_margin(side_left, 14);
+  EXPECT_EQ(s.content_rect(Rect2(0, 0, 100, 50)), Rect2(14, 0, 86, 50));
+  EXPECT_EQ(s.minimum_size(), glm::vec2(14, 0));
+}
+
+TEST(StyleBoxGeometry, RoundedOutlineStaysInsideAndTouchesEveryEdge) {
+  const Rect2 r(10, 20, 100, 40);
+  const auto pts = rounded_rect_outline(r, {8, 8, 8, 8}, 4);
+  ASSERT_EQ(pts.size(), 4u * 5u);
+  float minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
+  for (auto p : pts) {
+    minx = std::min(minx, p.x), maxx = std::max(maxx, p.x);
+    miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
+    EXPECT_TRUE(p.x >= r.left() - 1e-3f && p.x <= r.right() + 1e-3f && p.y >= r.top() - 1e-3f && p.y <= r.bottom() + 1e-3f);
+  }
+  EXPECT_NEAR(minx, 10, 1e-3);
+  EXPECT_NEAR(maxx, 110, 1e-3);
+  EXPECT_NEAR(miny, 20, 1e-3);
+  EXPECT_NEAR(maxy, 60, 1e-3);
+}
+
+TEST(StyleBoxGeometry, RadiiShrinkToFitSmallBoxes) {
+  const auto pts = rounded_rect_outline(Rect2(0, 0, 10, 10), {20, 20, 20, 20}, 4);
+  for (auto p : pts) {
+    EXPECT_GE(p.x, -1e-3f);
+    EXPECT_LE(p.x, 10 + 1e-3f);
+  }
+}
+
+TEST(StyleBoxGeometry, SquareBoxWithBorderAndShadowDrawsWithinItsBounds) {
+  StyleBoxFlat s;
+  s.bg_color = Color(1, 0, 0, 1);
+  s.set_border_width_all(2);
+  s.shadow_size = 4;
+  s.shadow_offset = {0, 2};
+  s.shadow_color = Color(0, 0, 0, 0.4f);
+  CanvasList list;
+  s.draw(list, Rect2(10, 10, 50, 30), Color(1, 1, 1, 1));
+  ASSERT_FALSE(list.vertices().empty());
+  float minx = 1e9, maxy = -1e9;
+  for (const auto& v : list.vertices()) {
+    minx = std::min(minx, v.x);
+    maxy = std::max(maxy, v.y);
+  }
+  EXPECT_EQ(minx, 6);        // shadow reaches 4 past the left edge
+  EXPECT_EQ(maxy, 10 + 30 + 2 + 4);
+  EXPECT_EQ(list.batches().size(), 1u);
+}
+
+TEST(StyleBoxGeometry, RoundedBorderRingHasNoGapsAtTheCorners) {
+  StyleBoxFlat s;
+  s.set_border_width_all(2);
+  s.set_corner_radius_all(8);
+  s.draw_center = false;
+  CanvasList list;
+  s.draw(list, Rect2(0, 0, 40, 30), Color(1, 1, 1, 1));
+  // The ring's area equals outer minus inner rounded rectangles (within a pixel per corner).
+  double area = 0;
+  const auto& v = list.vertices();
+  for (size_t i = 0; i + 2 < v.size(); i += 3) {
+    area += std::abs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) * 0.5;
+  }
+  const double outer = 40.0 * 30 - (4 - 3.14159) * 64;
+  const double inner = 36.0 * 26 - (4 - 3.14159) * 36;
+  EXPECT_NEAR(area, outer - inner, 6.0);
+}
+
+TEST(CanvasBatching, StateChangesSplitBatchesSolidShapesDoNot) {
+  CanvasList list;
+  list.rect(Rect2(0, 0, 10, 10), Color(1, 0, 0, 1));
+  list.texture_rect(Rect2(0, 0, 10, 10), Rect2(0, 0, 1, 1), CanvasTexture{7, nullptr}, CanvasFilter::nearest, Color(1, 1, 1, 1));
+  list.rect(Rect2(0, 0, 10, 10), Color(0, 1, 0, 1));
+  EXPECT_EQ(list.batches().size(), 1u);
+  list.texture_rect(Rect2(0, 0, 10, 10), Rect2(0, 0, 1, 1), CanvasTexture{8, nullptr}, CanvasFilter::nearest, Color(1, 1, 1, 1));
+  EXPECT_EQ(list.batches().size(), 2u);
+  list.set_clip(Rect2(0, 0, 5, 5));
+  list.rect(Rect2(0, 0, 10, 10), Color(0, 1, 0, 1));
+  EXPECT_EQ(list.batches().size(), 3u);
+  EXPECT_EQ(list.batches().back().clip, Rect2(0, 0, 5, 5));
+}
+
+TEST(CanvasPolygon, ConcaveBubbleOutlineTriangulatesToItsArea) {
+  // A star-shaped (non-convex) outline like the comic bubble's scallops.
+  std::vector<glm::vec2> pts;
+  for (int i = 0; i < 96; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 96.0f;
+    const float k = 1.0f - 0.027f * (1.0f + std::cos(10.0f * a));
+    pts.push_back({100 + 50 * k * std::cos(a), 60 + 30 * k * std::sin(a)});
+  }
+  const auto idx = triangulate_polygon(pts);
+  ASSERT_EQ(idx.size(), (pts.size() - 2) * 3);
+  double tri = 0, shoelace = 0;
+  for (size_t i = 0; i < idx.size(); i += 3) {
+    const auto a = pts[idx[i]], b = pts[idx[i + 1]], c = pts[idx[i + 2]];
+    tri += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+  }
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const auto a = pts[i], b = pts[(i + 1) % pts.size()];
+    shoelace += (a.x * b.y - b.x * a.y) * 0.5;
+  }
+  EXPECT_NEAR(tri, std::abs(shoelace), 1e-2 * std::abs(shoelace));
+}
+
+}  // namespace
+}  // namespace yt
