@@ -7,6 +7,9 @@
 #include "engine/ui/container.h"
 #include "engine/ui/font.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/scroll_container.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_tree.h"
 
@@ -46,6 +49,10 @@ std::shared_ptr<Theme> demo_theme(std::shared_ptr<Font> font) {
   t->set_stylebox("Button", "focus", focus);
   t->set_type_variation("SubtleButton", "Button");
   t->set_stylebox("SubtleButton", "normal", box(Color(0, 0, 0, 0.25f), 4, 14, 6));
+  auto none = std::make_shared<StyleBoxEmpty>();
+  none->set_content_margin_all(4);
+  for (const char* state : {"normal", "hover", "pressed", "hover_pressed"}) t->set_stylebox("CheckButton", state, none);
+  t->set_color("RichTextLabel", "font_bold_color", Color::hex("e5b778"));
   t->set_stylebox("PanelContainer", "panel", box(Color(0.075f, 0.105f, 0.11f, 0.96f), 12, 22, 12));
   return t;
 }
@@ -99,11 +106,61 @@ std::unique_ptr<Control> build_ui_demo(std::shared_ptr<Font> font) {
   subtle->theme_type_variation = "SubtleButton";
   auto* off = controls->add<Button>("Disabled", "还没有可恢复的自动存档");
   off->disabled = true;
+
+  // A volume row: name, slider taking the free width, percentage.
+  auto* row = controls->add<HBoxContainer>("VolumeRow");
+  row->separation = 12;
+  label(row, "配乐", 24, Color::hex("ede4ce"));
+  auto* slider = row->add<HSlider>("Slider");
+  slider->size_flags_horizontal = size_expand_fill;
+  slider->size_flags_vertical = size_shrink_center;
+  slider->step = 0.05;
+  slider->set_value_no_signal(0.8);
+  auto* percent = label(row, "80%", 24, Color::hex("b5b5a3"));
+  percent->custom_minimum_size.x = 48;
+  percent->horizontal_alignment = HAlign::right;
+  // The demo's only behaviour: the percentage follows the slider.
+  auto* toggle = controls->add<CheckButton>("PixelSuspenseToggle", "复古粗像素滤镜");
+  toggle->set_pressed_no_signal(true);
+  toggle->custom_minimum_size.y = 48;
+
+  // A scroll area with more rows than fit.
+  auto* scroll = controls->add<ScrollContainer>("Scroll");
+  scroll->size_flags_vertical = size_expand_fill;
+  scroll->horizontal_scroll_mode = ScrollMode::disabled;
+  auto* list = scroll->add<VBoxContainer>("List");
+  list->size_flags_horizontal = size_expand_fill;
+  list->separation = 6;
+  const char* rows[] = {"[color=#e1dac4]照片[/color]　从左至右：唐若衡、韩暮、韩屿、郑绮、苏晴",
+                        "[color=#a04e3d]发送失败（未送达）[/color]",
+                        "报纸　[b]档案[/b]　复诊记录　练习记录",
+                        "猜牌   实际牌   结果　♠5  ♠5  ✓ 对",
+                        "♥7  ♦7  × 错",
+                        "上下滑动阅读；点返回放回。",
+                        "拖动画面转头；点选物品后，点确认。",
+                        "已适应窗口　照片比例：125%",
+                        "已到最大比例（400%）",
+                        "请稍等，正在过场。",
+                        "正在阅读，可按 Esc 或点击放回。",
+                        "对白结束后按空格确认",
+                        "进度已自动保存"};
+  for (const char* r : rows) {
+    auto* rich = list->add<RichTextLabel>("", r);
+    rich->fit_content = true;
+    rich->add_theme_color_override("default_color", Color::hex("ede4ce"));
+  }
   return root;
 }
 
 int run_ui_demo(App& app, std::shared_ptr<Font> font) {
   auto root = build_ui_demo(std::move(font));
+  auto* slider = root->get_node_as<HSlider>("Margin/Columns/Controls/Stack/VolumeRow/Slider");
+  auto* percent = slider ? dynamic_cast<Label*>(slider->parent()->child(2)) : nullptr;
+  Connection follow;
+  if (slider && percent) {
+    follow = slider->value_changed.connect(
+        [percent](double v) { percent->set_text(std::to_string(static_cast<int>(v * 100 + 0.5)) + "%"); });
+  }
   UiTree tree(root.get());
   CanvasRenderer renderer;
   CanvasList list;
