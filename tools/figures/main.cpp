@@ -23,6 +23,7 @@
 #include "tools/figures/figure_painter.h"
 #include "tools/figures/group_photo.h"
 #include "tools/figures/silhouette_bands.h"
+#include "tools/figures/surface_textures.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -142,6 +143,30 @@ ordered_json entry_json(const IndexEntry& e, const FigureImage& image, const std
 
 bool is_held_portrait(const std::string& path) { return path.rfind("/closed.png") != std::string::npos; }
 
+// The room textures as opaque RGB images, and their mean luminance for the surface shaders.
+bool write_surface_textures(const fs::path& root) {
+  ordered_json metrics = ordered_json::object();
+  for (const SurfaceTexture& t : paint_surface_textures()) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, t.size, t.size);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < t.size; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+      for (int x = 0; x < t.size; ++x) {
+        const std::uint8_t* p = &t.rgb[(static_cast<size_t>(y) * t.size + x) * 3];
+        row[x] = 0xff000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+      }
+    }
+    cairo_surface_mark_dirty(surface);
+    const bool ok = write_png(surface, root / ("assets/surface_textures_v1/textures/" + t.name + ".png"));
+    cairo_surface_destroy(surface);
+    if (!ok) return false;
+    metrics[t.name] = {{"mean_luma_linear", t.mean_luma_linear}, {"mean_luma_srgb", t.mean_luma_srgb}};
+  }
+  return write_text(root / "assets/surface_textures_v1/texture-metrics.json", metrics.dump(2) + "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +204,7 @@ int main(int argc, char** argv) {
           if (!write_png(card, root / ("assets/playing_card_faces_v1/textures/" + code + ".png"))) failed = true;
           cairo_surface_destroy(card);
         }
+        if (!write_surface_textures(root)) failed = true;
         cairo_surface_t* photo = paint_group_photo();
         for (const char* path : {"assets/documents/five-friends.png", "assets/study_visual/documents/five-friends.png"})
           if (!write_png(photo, root / path)) failed = true;
