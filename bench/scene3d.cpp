@@ -102,8 +102,10 @@ BENCHMARK(BM_FrameCpu)->Unit(benchmark::kMicrosecond);
 // A pick: the click ray of 12 m against every collider of the room.
 void BM_RayCast(benchmark::State& state) {
   Study s = make_study({640, 400});
-  const glm::vec3 o = s.camera->project_ray_origin({320, 220});
-  const glm::vec3 d = s.camera->project_ray_normal({320, 220});
+  // Aim at a prop in the middle of the room, as a click on it would.
+  const glm::vec2 pixel = s.camera->unproject_position({-3.4f + 10 * 0.36f, 0.2f + 0.6f * 1, -2.8f + 7 * 0.36f});
+  const glm::vec3 o = s.camera->project_ray_origin(pixel);
+  const glm::vec3 d = s.camera->project_ray_normal(pixel);
   int hits = 0;
   for (auto _ : state) {
     auto hit = yt::cast_ray(*s.view, o, d, 12.0f);
@@ -113,5 +115,16 @@ void BM_RayCast(benchmark::State& state) {
   state.counters["hit"] = hits > 0;
 }
 BENCHMARK(BM_RayCast)->Unit(benchmark::kMicrosecond);
+
+// The same pick against shapes collected once (several rays in one frame share the walk).
+void BM_RayCastCollected(benchmark::State& state) {
+  Study s = make_study({640, 400});
+  const glm::vec2 pixel = s.camera->unproject_position({-3.4f + 10 * 0.36f, 0.2f + 0.6f * 1, -2.8f + 7 * 0.36f});
+  const glm::vec3 o = s.camera->project_ray_origin(pixel);
+  const glm::vec3 d = s.camera->project_ray_normal(pixel);
+  const auto shapes = yt::collect_shapes(*s.view);
+  for (auto _ : state) benchmark::DoNotOptimize(yt::cast_ray(shapes, o, d, 12.0f));
+}
+BENCHMARK(BM_RayCastCollected)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -117,7 +118,13 @@ struct SurfaceProgram {
   GLint light_count, light_index, light_position, light_direction, light_color, light_params;
   GLint shadow_matrix, shadow_offsets, cube_light, cube_texel;
   GLint shadow2d[2], shadowcube[2];
+  GLint time = -1;
   std::uint64_t frame_uploaded = 0;
+  // Shader materials: where each named parameter goes, and sampler units by name.
+  std::map<std::string, GLint> param_locations;
+  std::map<std::string, int> sampler_units;
+  std::map<std::string, GLenum> param_types;
+  std::weak_ptr<const Shader> shader;
 };
 
 struct ShadowMap {
@@ -162,6 +169,7 @@ struct SurfaceLook {
   bool repeat = true;
   GLuint texture = 0;
   glm::vec4 uv_transform{1, 1, 0, 0};
+  const ShaderMaterial* custom = nullptr;
 };
 
 }  // namespace
@@ -174,6 +182,8 @@ struct GlRenderer::Impl {
   std::unordered_map<const Image*, ImageTexture> image_textures;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::map<std::uint32_t, std::unique_ptr<SurfaceProgram>> programs;
+  std::map<std::pair<const Shader*, std::uint32_t>, std::unique_ptr<SurfaceProgram>> custom_programs;
+  std::set<const Shader*> reported_shaders;
   std::map<const OffscreenView*, std::unique_ptr<ViewTarget>> targets;
   gl::Program depth_program, distance_program;
   GLint depth_model = -1, depth_vp = -1, dist_model = -1, dist_vp = -1, dist_light = -1;
@@ -278,14 +288,44 @@ struct GlRenderer::Impl {
   SurfaceProgram* program(std::uint32_t features) {
     auto it = programs.find(features);
     if (it != programs.end()) return it->second.get();
-    auto p = std::make_unique<SurfaceProgram>();
     std::string error;
-    p->program = gl::make_program(surface_vertex(features), surface_fragment(features), &error);
-    if (!p->program) {
-      log::error("surface shader: " + error);
-      programs[features] = nullptr;
-      return nullptr;
+    auto p = link(surface_vertex(features), surface_fragment(features), &error);
+    if (!p) log::error("surface shader: " + error);
+    auto* raw = p.get();
+    programs[features] = std::move(p);
+    return raw;
+  }
+
+  // The program of a shader material; null (logged once) when its code does not compile.
+  SurfaceProgram* custom_program(const ShaderMaterial& m, std::uint32_t features) {
+    const Shader* shader = m.shader.get();
+    auto key = std::make_pair(shader, features);
+    auto it = custom_programs.find(key);
+    if (it != custom_programs.end()) {
+      if (!it->second) return nullptr;
+      if (!it->second->shader.expired() && it->second->shader.lock() == m.shader) return it->second.get();
     }
+    std::string error;
+    CustomShaderParts parts;
+    std::unique_ptr<SurfaceProgram> p;
+    if (split_custom_shader(shader->code, &parts, &error))
+      p = link(custom_vertex(features, parts), custom_fragment(features, parts), &error);
+    if (!p) {
+      if (reported_shaders.insert(shader).second)
+        log::error("shader " + (shader->name.empty() ? std::string("(unnamed)") : shader->name) + ": " + error);
+    } else {
+      p->shader = m.shader;
+      p->time = glGetUniformLocation(p->program.id(), "TIME");
+    }
+    auto* raw = p.get();
+    custom_programs[key] = std::move(p);
+    return raw;
+  }
+
+  std::unique_ptr<SurfaceProgram> link(const std::string& vs, const std::string& fs, std::string* error) {
+    auto p = std::make_unique<SurfaceProgram>();
+    p->program = gl::make_program(vs, fs, error);
+    if (!p->program) return nullptr;
     const GLuint id = p->program.id();
     auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
     p->model = u("u_model");
@@ -324,9 +364,26 @@ struct GlRenderer::Impl {
       glUniform1i(p->shadow2d[i], 1 + i);
       glUniform1i(p->shadowcube[i], 3 + i);
     }
-    auto* raw = p.get();
-    programs[features] = std::move(p);
-    return raw;
+    // Samplers of a game shader get units from 5 on, in the order the program lists them.
+    GLint count = 0;
+    glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+    int unit = 5;
+    for (GLint i = 0; i < count; ++i) {
+      char name[128];
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+      const std::string n(name);
+      if (n.rfind("u_", 0) == 0) continue;
+      const GLint loc = glGetUniformLocation(id, name);
+      p->param_locations[n] = loc;
+      p->param_types[n] = type;
+      if (type == GL_SAMPLER_2D && unit < 16) {
+        glUniform1i(loc, unit);
+        p->sampler_units[n] = unit++;
+      }
+    }
+    return p;
   }
 
   ViewTarget& view_target(const OffscreenView& view) {
@@ -560,24 +617,54 @@ struct GlRenderer::Impl {
       s.filter = sm->filter;
       s.repeat = sm->repeat;
       s.uv_transform = glm::vec4(sm->uv_scale.x, sm->uv_scale.y, sm->uv_offset.x, sm->uv_offset.y);
-    } else if (auto* sh = dynamic_cast<const ShaderMaterial*>(m)) {
-      // Until a shader of the game's own is compiled, its base colour and map show the surface.
+    } else if (auto* sh = dynamic_cast<const ShaderMaterial*>(m); sh && sh->shader) {
+      s.custom = sh;
       s.features = sh->shading == Shading::lit ? static_cast<std::uint32_t>(kLit) : 0u;
-      for (const char* key : {"base_color", "albedo", "albedo_color"}) {
-        if (auto* p = sh->param(key)) {
-          if (auto* c = std::get_if<Color>(p)) s.albedo = glm::vec4(srgb_to_linear(*c), c->a);
-          else if (auto* v = std::get_if<glm::vec4>(p)) s.albedo = *v;
-          else if (auto* v3 = std::get_if<glm::vec3>(p)) s.albedo = glm::vec4(*v3, 1.0f);
-          break;
-        }
+      if (sh->transparency == Transparency::alpha_scissor) {
+        s.features |= kAlphaScissor;
+        s.alpha_scissor = sh->alpha_scissor_threshold;
       }
+      s.roughness = sh->roughness;
+      s.specular = 0;
       s.cull = sh->cull;
       s.blend = item.transparent;
       s.filter = sh->filter;
-      s.specular = 0;
+      s.repeat = sh->repeat;
     }
     if (item.transparent && !s.blend) s.blend = true;
     return s;
+  }
+
+  void set_params(SurfaceProgram& p, const ShaderMaterial& m, const SurfaceLook& look) {
+    for (const auto& [name, loc] : p.param_locations) {
+      if (loc < 0) continue;
+      auto unit = p.sampler_units.find(name);
+      if (unit != p.sampler_units.end()) {
+        GLuint tex = white.id();
+        if (auto img = m.images.find(name); img != m.images.end()) {
+          if (GLuint t = image_texture(img->second)) tex = t;
+        } else if (auto* path = m.param(name); path && std::holds_alternative<std::string>(*path)) {
+          tex = path_texture(std::get<std::string>(*path))->id();
+        }
+        glActiveTexture(GL_TEXTURE0 + unit->second);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindSampler(static_cast<GLuint>(unit->second), sampler(look.filter, look.repeat));
+        continue;
+      }
+      const ShaderParam* v = m.param(name);
+      if (!v) continue;
+      if (auto* f = std::get_if<float>(v)) glUniform1f(loc, *f);
+      else if (auto* i = std::get_if<int>(v)) glUniform1i(loc, *i);
+      else if (auto* b = std::get_if<bool>(v)) glUniform1i(loc, *b ? 1 : 0);
+      else if (auto* v2 = std::get_if<glm::vec2>(v)) glUniform2fv(loc, 1, glm::value_ptr(*v2));
+      else if (auto* v3 = std::get_if<glm::vec3>(v)) glUniform3fv(loc, 1, glm::value_ptr(*v3));
+      else if (auto* v4 = std::get_if<glm::vec4>(v)) glUniform4fv(loc, 1, glm::value_ptr(*v4));
+      else if (auto* c = std::get_if<Color>(v)) {
+        const glm::vec3 l = srgb_to_linear(*c);
+        if (p.param_types[name] == GL_FLOAT_VEC3) glUniform3f(loc, l.r, l.g, l.b);
+        else glUniform4f(loc, l.r, l.g, l.b, c->a);
+      }
+    }
   }
 
   void upload_view_uniforms(SurfaceProgram& p, const RenderList& list) {
@@ -607,7 +694,7 @@ struct GlRenderer::Impl {
   }
 
   void draw_item(const DrawItem& item, const RenderList& list, GLuint* current_program, RenderStats* stats) {
-    const SurfaceLook look = look_of(item);
+    SurfaceLook look = look_of(item);
     std::uint32_t features = look.features | view_features;
     if (!(features & kLit)) features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);
     if ((features & kLit) && look.specular > 0 && look.roughness < 0.98f) features |= kSpecular;
@@ -615,7 +702,19 @@ struct GlRenderer::Impl {
       if (auto* sm = dynamic_cast<const StandardMaterial*>(item.material); sm && !sm->receive_shadows)
         features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);
     }
-    SurfaceProgram* p = program(features);
+    SurfaceProgram* p = nullptr;
+    if (look.custom) {
+      features &= ~static_cast<std::uint32_t>(kSpecular);
+      p = custom_program(*look.custom, features);
+      if (!p) {
+        // A shader that does not compile shows as magenta instead of stopping the frame.
+        look.custom = nullptr;
+        look.features = 0;
+        look.albedo = glm::vec4(1, 0, 1, 1);
+        features &= ~(static_cast<std::uint32_t>(kLit) | kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1 | kAlphaScissor);
+      }
+    }
+    if (!p) p = program(features);
     if (!p) return;
     if (*current_program != p->program.id()) {
       glUseProgram(p->program.id());
@@ -650,6 +749,11 @@ struct GlRenderer::Impl {
       for (int i = 0; i < item.light_count; ++i) idx[i] = item.lights[i];
       glUniform1i(p->light_count, item.light_count);
       glUniform1iv(p->light_index, kMaxLightsPerObject, idx);
+    }
+    if (look.custom) {
+      glUniform1f(p->roughness, look.roughness);
+      if (p->time >= 0) glUniform1f(p->time, static_cast<float>(frame) / 60.0f);
+      set_params(*p, *look.custom, look);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, look.texture ? look.texture : white.id());

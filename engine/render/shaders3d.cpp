@@ -1,5 +1,7 @@
 #include "engine/render/shaders3d.h"
 
+#include <cctype>
+
 namespace yt::shaders3d {
 
 namespace {
@@ -148,23 +150,10 @@ vec3 linear_to_srgb(vec3 c) {
   return mix(c * 12.92, curve, step(0.0031308, c));
 }
 
-void main() {
-  vec4 albedo = u_albedo;
-#ifdef VERTEX_COLOR
-  albedo *= v_color;
-#endif
-#ifdef TEXTURE
-  vec4 texel = texture(u_texture, v_uv);
-  albedo *= texel;
-#endif
-#ifdef ALPHA_SCISSOR
-  if (albedo.a < u_alpha_scissor) discard;
-  albedo.a = 1.0;
-#endif
-  vec3 color;
 #ifdef LIT
-  vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing && u_double_sided > 0.5) n = -n;
+// Ambient plus every light of the object, with shadows, for a surface point of the given
+// albedo (linear) and unit normal n, at v_world.
+vec3 light_surface(vec3 albedo_rgb, vec3 n, float roughness, float metallic, float specular_amount) {
   float shadow_slot[4] = float[4](1.0, 1.0, 1.0, 1.0);
 #ifdef SHADOW2D_0
   shadow_slot[0] = shadow_2d(u_shadow2d_0, 0, v_world, n);
@@ -178,12 +167,12 @@ void main() {
 #ifdef SHADOWCUBE_1
   shadow_slot[3] = shadow_cube(u_shadowcube_1, 1, v_world, n);
 #endif
-  vec3 diffuse_albedo = albedo.rgb * (1.0 - u_metallic);
+  vec3 diffuse_albedo = albedo_rgb * (1.0 - metallic);
   vec3 diffuse = u_ambient * diffuse_albedo;
 #ifdef SPECULAR
   vec3 v = normalize(u_camera_position - v_world);
-  float shininess = 2.0 / max(u_roughness * u_roughness * u_roughness * u_roughness, 0.002) - 2.0;
-  vec3 f0 = mix(vec3(0.04 * u_specular * 2.0), albedo.rgb, u_metallic);
+  float shininess = 2.0 / max(roughness * roughness * roughness * roughness, 0.002) - 2.0;
+  vec3 f0 = mix(vec3(0.04 * specular_amount * 2.0), albedo_rgb, metallic);
   vec3 specular = vec3(0.0);
 #endif
   for (int i = 0; i < u_light_count; ++i) {
@@ -222,10 +211,34 @@ void main() {
     specular += f0 * lc.rgb * (spec * ndl * falloff);
 #endif
   }
-  color = diffuse;
 #ifdef SPECULAR
-  color += specular;
+  diffuse += specular;
 #endif
+  return diffuse;
+}
+#endif
+
+)";
+
+const char* const kSurfaceFragmentMain = R"(
+void main() {
+  vec4 albedo = u_albedo;
+#ifdef VERTEX_COLOR
+  albedo *= v_color;
+#endif
+#ifdef TEXTURE
+  vec4 texel = texture(u_texture, v_uv);
+  albedo *= texel;
+#endif
+#ifdef ALPHA_SCISSOR
+  if (albedo.a < u_alpha_scissor) discard;
+  albedo.a = 1.0;
+#endif
+  vec3 color;
+#ifdef LIT
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing && u_double_sided > 0.5) n = -n;
+  color = light_surface(albedo.rgb, n, u_roughness, u_metallic, u_specular);
 #else
   color = albedo.rgb;
 #endif
@@ -240,10 +253,167 @@ void main() {
 }
 )";
 
+const char* const kCustomVertexHead = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+uniform mat3 u_normal_matrix;
+uniform vec4 u_uv_transform;
+uniform float TIME;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_local;
+out vec3 v_local_normal;
+vec3 VERTEX;
+vec3 NORMAL;
+vec2 UV;
+vec4 COLOR;
+vec3 srgb_to_linear(vec3 c) {
+  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+}
+#define varying out
+)";
+
+const char* const kCustomVertexMain = R"(
+void main() {
+  VERTEX = a_position;
+  NORMAL = a_normal;
+  UV = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+  COLOR = vec4(srgb_to_linear(a_color.rgb), a_color.a);
+  vertex();
+  vec4 world = u_model * vec4(VERTEX, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * NORMAL;
+  v_uv = UV;
+  v_color = COLOR;
+  v_local = VERTEX;
+  v_local_normal = NORMAL;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+const char* const kCustomFragmentHead = R"(
+in vec3 v_local;
+in vec3 v_local_normal;
+uniform float TIME;
+vec3 ALBEDO;
+float ALPHA;
+vec3 EMISSION;
+float ROUGHNESS;
+float METALLIC;
+float SPECULAR;
+vec2 UV;
+vec4 COLOR;
+vec3 VERTEX;
+vec3 NORMAL;
+vec3 WORLD_POSITION;
+vec3 WORLD_NORMAL;
+#define varying in
+)";
+
+const char* const kCustomFragmentMain = R"(
+void main() {
+  UV = v_uv;
+  COLOR = v_color;
+  VERTEX = v_local;
+  NORMAL = normalize(v_local_normal);
+  WORLD_POSITION = v_world;
+  WORLD_NORMAL = normalize(v_normal);
+  if (!gl_FrontFacing && u_double_sided > 0.5) WORLD_NORMAL = -WORLD_NORMAL;
+  ALBEDO = vec3(1.0);
+  ALPHA = 1.0;
+  EMISSION = vec3(0.0);
+  ROUGHNESS = u_roughness;
+  METALLIC = 0.0;
+  SPECULAR = 0.0;
+  fragment();
+#ifdef ALPHA_SCISSOR
+  if (ALPHA < u_alpha_scissor) discard;
+  ALPHA = 1.0;
+#endif
+  vec3 color;
+#ifdef LIT
+  color = light_surface(ALBEDO, WORLD_NORMAL, ROUGHNESS, METALLIC, SPECULAR);
+#else
+  color = ALBEDO;
+#endif
+  color += EMISSION;
+  frag_color = vec4(linear_to_srgb(tone_map(color)), ALPHA);
+}
+)";
+
+// The body of `void name() { ... }` at top level of `code`, removed from `code`.
+bool take_function(std::string* code, const std::string& name, std::string* body, std::string* error) {
+  size_t pos = 0;
+  while ((pos = code->find("void", pos)) != std::string::npos) {
+    size_t p = pos + 4;
+    auto skip = [&] {
+      while (p < code->size() && std::isspace(static_cast<unsigned char>((*code)[p]))) ++p;
+    };
+    const bool word_start = pos == 0 || !(std::isalnum(static_cast<unsigned char>((*code)[pos - 1])) || (*code)[pos - 1] == '_');
+    skip();
+    if (word_start && code->compare(p, name.size(), name) == 0) {
+      p += name.size();
+      skip();
+      if (p < code->size() && (*code)[p] == '(') {
+        ++p;
+        skip();
+        if (p < code->size() && (*code)[p] == ')') {
+          ++p;
+          skip();
+          if (p < code->size() && (*code)[p] == '{') {
+            int depth = 0;
+            size_t q = p;
+            for (; q < code->size(); ++q) {
+              if ((*code)[q] == '{') ++depth;
+              else if ((*code)[q] == '}' && --depth == 0) break;
+            }
+            if (q >= code->size()) {
+              *error = "the body of " + name + "() has no closing brace";
+              return false;
+            }
+            *body = code->substr(p + 1, q - p - 1);
+            code->erase(pos, q + 1 - pos);
+            return true;
+          }
+        }
+      }
+    }
+    pos += 4;
+  }
+  body->clear();
+  return true;
+}
+
 }  // namespace
 
+bool split_custom_shader(const std::string& code, CustomShaderParts* out, std::string* error) {
+  std::string rest = code;
+  if (!take_function(&rest, "vertex", &out->vertex_body, error)) return false;
+  if (!take_function(&rest, "fragment", &out->fragment_body, error)) return false;
+  out->globals = rest;
+  return true;
+}
+
+std::string custom_vertex(std::uint32_t features, const CustomShaderParts& parts) {
+  return defines(features) + kCustomVertexHead + "#line 1\n" + parts.globals + "\n#undef varying\nvoid vertex() {" +
+         parts.vertex_body + "}\n" + kCustomVertexMain;
+}
+
+std::string custom_fragment(std::uint32_t features, const CustomShaderParts& parts) {
+  return defines(features) + kSurfaceFragmentBody + kCustomFragmentHead + "#line 1\n" + parts.globals +
+         "\n#undef varying\nvoid fragment() {" + parts.fragment_body + "}\n" + kCustomFragmentMain;
+}
+
 std::string surface_vertex(std::uint32_t features) { return defines(features) + kSurfaceVertexBody; }
-std::string surface_fragment(std::uint32_t features) { return defines(features) + kSurfaceFragmentBody; }
+std::string surface_fragment(std::uint32_t features) {
+  return defines(features) + kSurfaceFragmentBody + kSurfaceFragmentMain;
+}
 
 const char* const kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;

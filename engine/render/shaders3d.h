@@ -28,6 +28,23 @@ constexpr int kMaxViewLights = 32;
 
 std::string surface_vertex(std::uint32_t features);
 std::string surface_fragment(std::uint32_t features);
+// A shader of the game's own (ShaderMaterial): GLSL 330 text with uniforms, helper functions,
+// `varying` declarations (passed from the vertex to the fragment stage) and two entry
+// points, both optional:
+//   void vertex()   { ... }  may change VERTEX, NORMAL (local space), UV and COLOR
+//   void fragment() { ... }  reads UV, COLOR (vertex colour, linear), VERTEX and NORMAL
+//                            (local), WORLD_POSITION, WORLD_NORMAL, TIME and writes ALBEDO
+//                            (linear rgb), ALPHA, EMISSION, ROUGHNESS, METALLIC, SPECULAR
+// The surface is then lit like a standard one (unless the material is unshaded).
+struct CustomShaderParts {
+  std::string globals;
+  std::string vertex_body;
+  std::string fragment_body;
+};
+bool split_custom_shader(const std::string& code, CustomShaderParts* out, std::string* error);
+std::string custom_vertex(std::uint32_t features, const CustomShaderParts& parts);
+std::string custom_fragment(std::uint32_t features, const CustomShaderParts& parts);
+
 // Depth only, for directional and spot shadow maps.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;

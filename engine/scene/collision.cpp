@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace yt {
@@ -128,11 +129,21 @@ std::optional<float> intersect_shape(const CollisionShapeData& shape, glm::vec3 
   return std::nullopt;
 }
 
+namespace {
+// The type test by name: a pick walks every node of the room, and comparing the (final)
+// class's name costs a fraction of a dynamic_cast on each of them.
+void collect(Node& n, std::vector<CollisionShape3D*>* out) {
+  if (std::strcmp(n.type_name(), "CollisionShape3D") == 0) {
+    auto* s = static_cast<CollisionShape3D*>(&n);
+    if (!s->disabled && s->body()) out->push_back(s);
+  }
+  for (const auto& c : n.children()) collect(*c, out);
+}
+}  // namespace
+
 std::vector<CollisionShape3D*> collect_shapes(Node& root) {
   std::vector<CollisionShape3D*> out;
-  root.visit([&](Node& n) {
-    if (auto* s = dynamic_cast<CollisionShape3D*>(&n); s && !s->disabled && s->body()) out.push_back(s);
-  });
+  collect(root, &out);
   return out;
 }
 
@@ -145,18 +156,20 @@ std::optional<RayHit> cast_ray(const std::vector<CollisionShape3D*>& shapes, glm
   float best_t = length;
   for (CollisionShape3D* s : shapes) {
     if (s->disabled) continue;
-    CollisionObject3D* body = s->body();
-    if (!body || (body->collision_layer & layer_mask) == 0) continue;
     const glm::mat4& g = s->global_transform();
-    // Cheap reject: bounding sphere of the shape in world space.
+    // Cheap reject first: the shape's bounding sphere in world space.
     const Aabb box = s->shape.local_aabb();
-    const float max_scale = std::max({glm::length(glm::vec3(g[0])), glm::length(glm::vec3(g[1])),
-                                      glm::length(glm::vec3(g[2]))});
-    const float radius = glm::length(box.size) * 0.5f * max_scale;
+    const float max_scale2 = std::max({glm::dot(glm::vec3(g[0]), glm::vec3(g[0])), glm::dot(glm::vec3(g[1]), glm::vec3(g[1])),
+                                       glm::dot(glm::vec3(g[2]), glm::vec3(g[2]))});
+    const float radius2 = glm::dot(box.size, box.size) * 0.25f * max_scale2;
     const glm::vec3 to_c = glm::vec3(g[3]) - origin;
     const float along = glm::dot(to_c, dir);
+    const float off2 = glm::dot(to_c, to_c) - along * along;
+    if (off2 > radius2) continue;
+    const float radius = std::sqrt(radius2);
     if (along < -radius || along - radius > best_t) continue;
-    if (glm::dot(to_c, to_c) - along * along > radius * radius) continue;
+    CollisionObject3D* body = s->body();
+    if (!body || (body->collision_layer & layer_mask) == 0) continue;
     // Exact test in the shape's own space; t stays in world units because the local
     // direction is the world unit direction taken through the inverse transform.
     const glm::mat4 inv = affine_inverse(g);

@@ -33,7 +33,7 @@ class StaticBody3D : public CollisionObject3D {
   const char* type_name() const override { return "StaticBody3D"; }
 };
 
-class CollisionShape3D : public Node3D {
+class CollisionShape3D final : public Node3D {
  public:
   using Node3D::Node3D;
   const char* type_name() const override { return "CollisionShape3D"; }

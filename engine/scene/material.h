@@ -71,9 +71,9 @@ class StandardMaterial : public Material {
   bool is_transparent() const { return transparency == Transparency::alpha; }
 };
 
-// A shader written for the game: GLSL 330 text defining `void fragment()` (and optionally
-// `void vertex()`), with named uniforms. The exact contract is in the renderer's header
-// (render/shader_material_gl.h); this is only the data.
+// A shader written for the game: GLSL 330 text with its own uniforms and the entry points
+// `void vertex()` and `void fragment()`; what they may read and write is described with
+// CustomShaderParts in engine/render/shaders3d.h. This is only the data.
 struct Shader {
   std::string name;
   std::string code;
@@ -87,13 +87,18 @@ class ShaderMaterial : public Material {
   std::shared_ptr<Material> duplicate() const override { return std::make_shared<ShaderMaterial>(*this); }
 
   std::shared_ptr<Shader> shader;
-  // A std::string value names a texture resource path for a sampler2D uniform.
+  // Values of the shader's uniforms by name: floats, ints, bools, vectors and colours (a
+  // Color is passed as linear rgb plus alpha); a std::string names a texture resource path
+  // for a sampler2D uniform.
   std::map<std::string, ShaderParam> params;
   std::map<std::string, std::shared_ptr<const Image>> images;  // sampler uniforms made in code
   Shading shading = Shading::lit;
   Transparency transparency = Transparency::opaque;
+  float alpha_scissor_threshold = 0.5f;
   CullMode cull = CullMode::back;
-  Filter filter = Filter::linear;
+  Filter filter = Filter::linear;  // for every sampler of the shader
+  bool repeat = true;
+  float roughness = 1.0f;  // ROUGHNESS starts at this
 
   void set_param(const std::string& key, ShaderParam value) { params[key] = std::move(value); }
   const ShaderParam* param(const std::string& key) const {

@@ -211,3 +211,99 @@ TEST_F(RenderPixels, StretchedViewKeepsHardPixelEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderPixels, ShaderMaterialsRunTheGamesCodeWithNamedParameters) {
+  auto shader = std::make_shared<yt::Shader>();
+  shader->name = "two_tone";
+  // Left half of the quad in base_color, right half in the map's texel; a varying carries the
+  // local x from the vertex stage.
+  shader->code = R"(
+uniform vec4 base_color;
+uniform sampler2D surface_map;
+uniform float strength;
+varying float side;
+void vertex() {
+  side = VERTEX.x;
+}
+void fragment() {
+  ALBEDO = side < 0.0 ? base_color.rgb : texture(surface_map, vec2(0.5)).rgb * strength;
+}
+)";
+  auto m = std::make_shared<yt::ShaderMaterial>();
+  m->shader = shader;
+  m->shading = yt::Shading::unshaded;
+  m->set_param("base_color", yt::Color::hex("668d8a"));
+  m->set_param("strength", 1.0f);
+  yt::Image green;
+  green.width = green.height = 1;
+  green.rgba = {0x20, 0xc0, 0x40, 255};
+  m->images["surface_map"] = std::make_shared<const yt::Image>(green);
+  auto* q = view.add<yt::MeshInstance3D>("Quad", yt::make_quad_mesh({2, 2}));
+  q->material_override = m;
+  q->set_position({0, 0, -2});
+  const yt::Image img = draw();
+  const glm::vec2 l = camera->unproject_position({-0.5f, 0, -2});
+  const glm::vec2 r = camera->unproject_position({0.5f, 0, -2});
+  const Rgb left = at(img, static_cast<int>(l.x), static_cast<int>(l.y));
+  const Rgb right = at(img, static_cast<int>(r.x), static_cast<int>(r.y));
+  EXPECT_EQ(left.r, 0x66);
+  EXPECT_EQ(left.g, 0x8d);
+  EXPECT_EQ(left.b, 0x8a);
+  EXPECT_EQ(right.r, 0x20);
+  EXPECT_EQ(right.g, 0xc0);
+  EXPECT_EQ(right.b, 0x40);
+
+  // A shader that does not compile shows magenta; the frame still draws.
+  auto broken = std::make_shared<yt::Shader>();
+  broken->name = "broken";
+  broken->code = "void fragment() { ALBEDO = undefined_thing; }";
+  m->shader = broken;
+  const yt::Image bad = draw();
+  const Rgb magenta = at(bad, static_cast<int>(l.x), static_cast<int>(l.y));
+  EXPECT_EQ(magenta.r, 255);
+  EXPECT_EQ(magenta.g, 0);
+  EXPECT_EQ(magenta.b, 255);
+}
+
+TEST_F(RenderPixels, LabelsDrawTheGlyphSourcesImage) {
+  // A font that draws every text as a 4x2 block: left half red, right half clear.
+  struct BlockFont : yt::GlyphSource {
+    int calls = 0;
+    yt::Image render_text(const yt::TextImageRequest& r) override {
+      ++calls;
+      yt::Image img;
+      img.width = 4;
+      img.height = 2;
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+          const bool ink = x < 2;
+          img.rgba.insert(img.rgba.end(), {static_cast<std::uint8_t>(r.color.r * 255), 0, 0,
+                                           static_cast<std::uint8_t>(ink ? 255 : 0)});
+        }
+      return img;
+    }
+  };
+  auto font = std::make_shared<BlockFont>();
+  auto* label = view.add<yt::Label3D>("CallStatus");
+  label->font = font;
+  label->set_text("通话中");
+  label->set_color(yt::Color(1, 0, 0));
+  label->look.pixel_size = 0.25f;  // 1 m by 0.5 m
+  label->look.alpha_cut = yt::AlphaCut::discard;
+  label->set_position({0, 0, -2});
+  env->environment.background = yt::Color(0, 0, 1);
+  const yt::Image img = draw();
+  const glm::vec2 ink = camera->unproject_position({-0.25f, 0, -2});
+  const glm::vec2 clear = camera->unproject_position({0.25f, 0, -2});
+  EXPECT_EQ(at(img, static_cast<int>(ink.x), static_cast<int>(ink.y)).r, 255);
+  EXPECT_EQ(at(img, static_cast<int>(clear.x), static_cast<int>(clear.y)).b, 255);
+  draw();
+  EXPECT_EQ(font->calls, 1);  // the text image is kept while the text stays
+  label->set_text("已挂断");
+  draw();
+  EXPECT_EQ(font->calls, 2);
+}
+
+}  // namespace
