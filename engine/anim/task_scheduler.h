@@ -7,7 +7,8 @@
 //   frame_drawn()     after the next notify_frame_drawn(), i.e. once a frame has been drawn
 //   seconds(s)        after `s` seconds of game time (the dt given to step())
 //   finished(tween)   when the tween has finished or was killed (at once for an empty handle)
-//   signal(sig)       when `sig` is emitted; gives the emitted values (one value, or a tuple)
+//   signal(sig)       when `sig` is emitted; gives the emitted values (one value, or a tuple);
+//                     a signal destroyed first leaves the task waiting until it is cancelled
 //   until(pred)       at the first step() where pred() holds
 // Everything resumes from step() (drawn frames also from notify_frame_drawn()), in the order
 // the tasks were started. While the scheduler is paused nothing resumes and game time does
