@@ -173,7 +173,7 @@ Frame make_frame(const Look& look, const Pose& pose) {
   f.head = {t * 0.035 * u, P.y + 0.695 * u};
   for (int s = 0; s < 2; ++s) {
     const double side = s == 0 ? -1 : 1;
-    f.shoulder[s] = {side * (f.sw - 0.035 * u) + t * 0.01 * u, P.y + 0.465 * u};
+    f.shoulder[s] = {side * (f.sw - 0.035 * u) + t * 0.01 * u, P.y + 0.45 * u};
   }
   auto both = [&](double ex, double ey, double hx, double hy) {
     for (int s = 0; s < 2; ++s) {
@@ -561,9 +561,9 @@ void paint_face(const Brush& b, const Look& look, const Pose& pose, const Frame&
   const double fx = C.x + t * 0.03 * u;  // centre line of the features
   // Neck, in the shadow of the chin.
   b.paint([&](cairo_t* cr) {
-    polygon(cr, {{C.x - 0.034 * u, P.y + 0.5 * f.u}, {C.x + 0.034 * u, P.y + 0.5 * f.u}, {C.x + 0.032 * u, C.y - 0.06 * u},
-                 {C.x - 0.032 * u, C.y - 0.06 * u}});
-  }, shade(look.skin, 0.86), 0.01);
+    polygon(cr, {{C.x - 0.036 * u, P.y + 0.5 * f.u}, {C.x + 0.036 * u, P.y + 0.5 * f.u}, {C.x + 0.03 * u, C.y - 0.06 * u},
+                 {C.x - 0.03 * u, C.y - 0.06 * u}});
+  }, shade(look.skin, 0.86), 0.01, false);
   // Ears; the far one hides once the head turns.
   for (int s = 0; s < 2; ++s) {
     const double side = s == 0 ? -1 : 1;
@@ -584,6 +584,8 @@ void paint_face(const Brush& b, const Look& look, const Pose& pose, const Frame&
     } else {
       b.flat([&](cairo_t* cr) { ellipse(cr, e, 0.0105 * u * squeeze, 0.0135 * u); }, eye);
       b.flat([&](cairo_t* cr) { ellipse(cr, at(e, -0.003 * u, 0.004 * u), 0.0032 * u, 0.0032 * u); }, hex("f2ece2"));
+      b.line({{e.x - 0.016 * u * squeeze, e.y + 0.006 * u}, {e.x, e.y + 0.016 * u}, {e.x + 0.016 * u * squeeze, e.y + 0.008 * u}},
+             eye, 0.0045);
     }
     const double by = C.y + 0.032 * u;
     b.line({{e.x - 0.016 * u * squeeze, by - 0.002 * u}, {e.x, by + 0.005 * u}, {e.x + 0.016 * u * squeeze, by}},
