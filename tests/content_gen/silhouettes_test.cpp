@@ -123,10 +123,11 @@ TEST(GroupPhoto, BothCopiesHoldTheFiveFaces) {
   for (const auto& h : heads) {
     EXPECT_LE(h[0] + h[2], reader.width);
     EXPECT_LE(h[1] + h[3], reader.height);
-    // A painted face is mostly skin tones: warm, red above blue, in the middle of the box.
+    // Cheeks and mouth are mostly skin tones (warm: red well above blue) below the eyes, in the
+    // lower middle of the box; hair, eyes and the background are not.
     int skin = 0, total = 0;
-    for (int y = h[1] + h[3] / 3; y < h[1] + h[3] * 2 / 3; ++y)
-      for (int x = h[0] + h[2] / 3; x < h[0] + h[2] * 2 / 3; ++x) {
+    for (int y = h[1] + h[3] / 2; y < h[1] + h[3] * 4 / 5; ++y)
+      for (int x = h[0] + h[2] * 3 / 10; x < h[0] + h[2] * 7 / 10; ++x) {
         const size_t i = (static_cast<size_t>(y) * reader.width + x) * 4;
         const int r = reader.rgba[i], b = reader.rgba[i + 2];
         ++total;
