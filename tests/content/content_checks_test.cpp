@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "tests/content/content_files.h"
 
@@ -21,6 +22,19 @@ Json& step(Json& story, std::string_view id) {
   for (auto& s : story["steps"])
     if (s["id"] == id) return s;
   throw std::runtime_error("no step " + std::string(id));
+}
+
+// The Line of a sequence whose text contains `part`; seeds find their Line by what it says,
+// so that they survive lines being added around it.
+Json& line_with(Json& lines, std::string_view part) {
+  for (auto& l : lines)
+    if (l[1].get<std::string>().find(part) != std::string::npos) return l;
+  throw std::runtime_error("no Line containing " + std::string(part));
+}
+size_t index_of_line(const Json& lines, std::string_view part) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i][1].get<std::string>().find(part) != std::string::npos) return i;
+  throw std::runtime_error("no Line containing " + std::string(part));
 }
 
 Problems all_story_checks(const Json& story) {
@@ -68,14 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "P05B.after: no Line carries the trigger doorbell"},
         SeededFault{"moving_trigger_twice",
-                    [](Json& s) { step(s, "P05A")["after"][1][1] = "他起身看了看。"; }, "stands more than once"},
+                    [](Json& s) { line_with(step(s, "P05A")["after"], "全是对的")[1] = "他起身看了看。"; }, "stands more than once"},
         SeededFault{"pair_trigger_in_the_opening",
                     [](Json& s) { s["opening"].push_back(Json::array({"演出", "韩暮转向郑绮。"})); },
                     "opening[8] 演出 «韩暮转向郑绮。»: the trigger pair on"},
         SeededFault{"zheng_named_with_a_trigger_word_after_her_arrival",
-                    [](Json& s) { step(s, "P05B")["after"][5][1] = "郑绮把钥匙放进桌边的钥匙盘。"; }, "stands more than once"},
+                    [](Json& s) { line_with(step(s, "P05B")["after"], "把钥匙放进")[1] = "郑绮把钥匙放进桌边的钥匙盘。"; }, "stands more than once"},
         SeededFault{"dealing_out_of_order",
-                    [](Json& s) { std::swap(step(s, "P04")["lines"][2], step(s, "P04")["lines"][6]); }, "must come after"},
+                    [](Json& s) { std::swap(line_with(step(s, "P04")["lines"], "拿出四张二"), line_with(step(s, "P04")["lines"], "五人各取一张")); }, "must come after"},
         SeededFault{"accusation_moved",
                     [](Json& s) { std::swap(step(s, "P11")["lines"][5], step(s, "P11")["lines"][6]); }, "must be lines[6]"},
         SeededFault{"line_after_the_final_sentence",
@@ -87,26 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "P01 lines[4]: must be the 演出 Line"},
         SeededFault{"pair_left_on",
-                    [](Json& s) { step(s, "P08")["after"].erase(3); }, "still turned to each other"},
+                    [](Json& s) { step(s, "P08")["after"].erase(index_of_line(step(s, "P08")["after"], "两人看向唐若衡")); }, "still turned to each other"},
         SeededFault{"quote_with_a_trigger",
                     [](Json& s) { step(s, "P06")["lines"][0][1] = "饭后再玩。我就要这个。"; }, "a quote never runs staged actions"},
         SeededFault{"memory_starting_with_a_stage_direction",
                     [](Json& s) { step(s, "P07")["lines"].insert(step(s, "P07")["lines"].begin(), Json::array({"演出", "灯亮了。"})); },
                     "a memory starts with its quote"},
         SeededFault{"line_too_long",
-                    [](Json& s) { step(s, "P07")["lines"][7][1] = std::string(40, 'a') + "那时候，她那半边衣柜已经空了。"; },
+                    [](Json& s) { line_with(step(s, "P07")["lines"], "衣柜")[1] = std::string(40, 'a') + "那时候，她那半边衣柜已经空了。"; },
                     "longer than 36 for an inner Line"},
         SeededFault{"clause_too_long",
-                    [](Json& s) { step(s, "P06")["lines"][6][1] = "你想要的那个角色我就让给你拿去吧。"; },
+                    [](Json& s) { line_with(step(s, "P06")["lines"], "拿去")[1] = "你想要的那个角色我就让给你拿去吧。"; },
                     "is longer than 14 characters; break it"},
-        SeededFault{"unknown_speaker", [](Json& s) { step(s, "P06")["lines"][1][0] = "小明"; }, "unknown speaker"},
+        SeededFault{"unknown_speaker", [](Json& s) { line_with(step(s, "P06")["lines"], "我先选的")[0] = "小明"; }, "unknown speaker"},
         SeededFault{"off_screen_voice_named_as_a_friend",
-                    [](Json& s) { s["watch"]["lines"][2][0] = "韩屿（画外）"; }, "off-screen speaker must not be named"},
+                    [](Json& s) { line_with(s["watch"]["lines"], "小伙子")[0] = "韩屿（画外）"; }, "off-screen speaker must not be named"},
         SeededFault{"introduction_missing",
-                    [](Json& s) { step(s, "P02")["lines"][5][1] = "她是苏晴最好的朋友。有什么说什么，从不绕弯子。"; },
+                    [](Json& s) { line_with(step(s, "P02")["lines"], "郑绮。")[1] = "她是苏晴最好的朋友。有什么说什么，从不绕弯子。"; },
                     "no introduction of 郑绮"},
         SeededFault{"word_kept_for_the_end",
-                    [](Json& s) { step(s, "P10")["after"][1][1] = "小屿那天说的是真相。"; }, "kept for the final sentence"},
+                    [](Json& s) { line_with(step(s, "P10")["after"], "没打过我电话")[1] = "小屿那天说的是真相。"; }, "kept for the final sentence"},
         SeededFault{"route_message_changed",
                     [](Json& s) {
                       std::string body = s["documents"]["chat"]["body"];
