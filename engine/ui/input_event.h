@@ -9,6 +9,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/input_event.h"
+
 namespace yt {
 
 enum class InputKind { mouse_button, mouse_motion, mouse_wheel, touch, touch_drag, key };
@@ -43,5 +45,8 @@ struct InputEvent {
 // positions arrive normalised (0..1) and are mapped onto `interface_size`. Events the
 // interface does not route (quit, window, text) give nullopt.
 std::optional<InputEvent> input_from_sdl(const SDL_Event& event, glm::vec2 interface_size, float scale = 1.0f);
+// The same from the game's device events (window pixels); system events give nullopt, and
+// so do mouse events the system made from touches (the touch itself is routed).
+std::optional<InputEvent> input_from_device(const input::Event& event, float scale = 1.0f);
 
 }  // namespace yt

@@ -99,8 +99,14 @@ void Label::draw(Painter& p) {
   }
   if (!font || block_.codepoints().empty() || visible_characters == 0) return;
   const TextLayout& l = block_.layout(*font, options(box.size.x));
+  const std::optional<Rect2> outer = p.canvas().clip();
+  if (clip_text) {
+    const Rect2 mine(p.origin(), size());
+    p.canvas().set_clip(outer ? outer->intersection(mine) : mine);
+  }
   p.text(*font, block_.codepoints(), l, box, horizontal_alignment, vertical_alignment, text_style(),
          visible_characters);
+  if (clip_text) p.canvas().set_clip(outer);
 }
 
 }  // namespace yt

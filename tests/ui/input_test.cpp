@@ -213,3 +213,45 @@ TEST(TouchInput, FirstFingerActsAsThePointerOthersGoToTheGame) {
 
 }  // namespace
 }  // namespace yt
+
+namespace yt {
+namespace {
+
+TEST(DeviceEvents, GameEventsRouteLikeTheirSdlOrigins) {
+  Node root;
+  auto* b = root.add<Button>("B", "确认");
+  b->set_offsets(0, 0, 160, 64);
+  int pressed = 0;
+  auto c = b->pressed.connect([&] { ++pressed; });
+  UiTree tree(&root);
+  tree.layout();
+  input::Event down;
+  down.type = input::EventType::touch;
+  down.phase = input::TouchPhase::pressed;
+  down.finger = 0;
+  down.position = {40, 30};
+  auto ev = input_from_device(down);
+  ASSERT_TRUE(ev);
+  EXPECT_TRUE(tree.handle_event(*ev));
+  input::Event up = down;
+  up.phase = input::TouchPhase::released;
+  EXPECT_TRUE(tree.handle_event(*input_from_device(up)));
+  EXPECT_EQ(pressed, 1);
+  input::Event emulated;
+  emulated.type = input::EventType::mouse_button;
+  emulated.emulated = true;
+  EXPECT_FALSE(input_from_device(emulated)) << "the touch itself was routed already";
+  input::Event back;
+  back.type = input::EventType::back_request;
+  EXPECT_FALSE(input_from_device(back));
+  input::Event space;
+  space.type = input::EventType::key;
+  space.key = input::Key::space;
+  space.pressed = true;
+  b->grab_focus();
+  EXPECT_TRUE(tree.handle_event(*input_from_device(space)));
+  EXPECT_EQ(pressed, 2);
+}
+
+}  // namespace
+}  // namespace yt
