@@ -103,7 +103,6 @@ void Painter::text(const Font& font, std::u32string_view text, const TextLayout&
   const Color shadow = tint(style.shadow_color);
   const Color outline = tint(style.outline_color);
   // Visible characters count code points of the whole text, breaks and trimmed spaces too.
-  size_t consumed = 0;
   for (const TextLine& line : layout.lines) {
     float x = box.left();
     if (h == HAlign::center) x = box.left() + std::floor((box.size.x - static_cast<float>(line.width)) * 0.5f);
@@ -131,10 +130,8 @@ void Painter::text(const Font& font, std::u32string_view text, const TextLayout&
     }
     long b = budget;
     draw_glyph_run(canvas_, font, run, pen, style.size, main, visible >= 0 ? &b : nullptr);
-    consumed = line.end;
     y += static_cast<float>(layout.line_height + layout.line_spacing);
   }
-  (void)consumed;
 }
 
 }  // namespace yt

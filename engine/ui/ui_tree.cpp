@@ -16,6 +16,7 @@ UiTree::UiTree(Node* root) : root_(root) {}
 // --- layout ---------------------------------------------------------------------------------------
 
 void UiTree::layout() {
+  hit_cache_valid_ = false;
   last_passes_ = 0;
   if (!root_) return;
   for (int pass = 0; pass < 3; ++pass) {
@@ -111,8 +112,21 @@ std::vector<UiTree::Item> UiTree::draw_order() const {
   return items;
 }
 
+const std::vector<UiTree::HitItem>& UiTree::hit_order() const {
+  if (!hit_cache_valid_) {
+    hit_cache_.clear();
+    for (const Item& item : draw_order()) hit_cache_.push_back({ControlRef(item.control), item.clip});
+    hit_cache_valid_ = true;
+  }
+  return hit_cache_;
+}
+
 void UiTree::record(CanvasList& list) const {
-  for (const Item& item : draw_order()) {
+  const auto order = draw_order();
+  hit_cache_.clear();
+  for (const Item& item : order) hit_cache_.push_back({ControlRef(item.control), item.clip});
+  hit_cache_valid_ = true;
+  for (const Item& item : order) {
     Control& c = *item.control;
     const Color tint = times(item.modulate, c.self_modulate);
     if (item.modulate.a <= 0.0f) continue;
@@ -128,12 +142,14 @@ void UiTree::record(CanvasList& list) const {
 // --- input ------------------------------------------------------------------------------------------
 
 Control* UiTree::control_at(glm::vec2 point) const {
-  const auto items = draw_order();
+  const auto& items = hit_order();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    Control* c = it->control;
-    if (c->mouse_filter == MouseFilter::ignore) continue;
+    Control* c = it->control.get();
+    if (!c || c->mouse_filter == MouseFilter::ignore) continue;
     if (it->clip && !it->clip->has_point(point)) continue;
-    if (c->has_point(point - c->global_position())) return c;
+    if (!c->has_point(point - c->global_position())) continue;
+    if (!c->is_visible_in_tree()) continue;  // hidden since it was drawn
+    return c;
   }
   return nullptr;
 }

@@ -31,7 +31,8 @@ class UiTree {
   // Routes an event; true when the interface took it.
   bool handle_event(const InputEvent& event);
   // The top-most visible control under a window point that takes the mouse (not ignoring
-  // it), within its clipping; null when there is none.
+  // it), within its clipping; null when there is none. Stacking is that of the last layout
+  // or drawing, which is what the player sees.
   Control* control_at(glm::vec2 point) const;
   Control* focus_owner() const { return state_->focus.get(); }
   Control* hovered() const { return state_->hovered.get(); }
@@ -57,6 +58,16 @@ class UiTree {
   bool route_key(const InputEvent& ev);
   std::pair<bool, Control*> deliver(Control* target, const InputEvent& ev);
   void update_hover(glm::vec2 point);
+
+  // The order last drawn, kept for hit tests until the next layout (pointer motion comes
+  // many times a frame); references notice freed controls.
+  struct HitItem {
+    ControlRef control;
+    std::optional<Rect2> clip;
+  };
+  const std::vector<HitItem>& hit_order() const;
+  mutable std::vector<HitItem> hit_cache_;
+  mutable bool hit_cache_valid_ = false;
 
   Node* root_ = nullptr;
   glm::vec2 size_{1280.0f, 800.0f};

@@ -96,6 +96,7 @@ TEST_F(Routing, HigherZIsOnTopEvenWhenMadeEarlier) {
   tree.layout();
   EXPECT_EQ(tree.control_at({100, 100}), low_sibling) << "later siblings draw on top";
   back->z_index = 5;
+  tree.layout();  // hit tests follow what the last layout placed
   EXPECT_EQ(tree.control_at({100, 100}), front) << "z is relative: the child shares its parent's";
 }
 
@@ -251,6 +252,32 @@ TEST(DeviceEvents, GameEventsRouteLikeTheirSdlOrigins) {
   b->grab_focus();
   EXPECT_TRUE(tree.handle_event(*input_from_device(space)));
   EXPECT_EQ(pressed, 2);
+}
+
+}  // namespace
+}  // namespace yt
+
+namespace yt {
+namespace {
+
+TEST(HitOrder, ControlsFreedOrHiddenAfterDrawingAreNotHit) {
+  Node root;
+  auto* under = root.add<ColorRect>("Under");
+  under->set_offsets(0, 0, 100, 100);
+  auto* over = root.add<ColorRect>("Over");
+  over->set_offsets(0, 0, 100, 100);
+  auto* top = root.add<ColorRect>("Top");
+  top->set_offsets(0, 0, 100, 100);
+  UiTree tree(&root);
+  tree.layout();
+  CanvasList list;
+  tree.record(list);
+  EXPECT_EQ(tree.control_at({50, 50}), top);
+  root.remove_child(top);  // freed between frames
+  EXPECT_EQ(tree.control_at({50, 50}), over);
+  over->hide();
+  EXPECT_EQ(tree.control_at({50, 50}), under);
+  EXPECT_TRUE(tree.handle_event(press({50, 50})));
 }
 
 }  // namespace
