@@ -199,3 +199,57 @@ TEST(CanvasPolygon, ConcaveBubbleOutlineTriangulatesToItsArea) {
 
 }  // namespace
 }  // namespace yt
+
+#include "engine/ui/theme_json.h"
+
+namespace yt {
+namespace {
+
+TEST(ThemeJson, ReadsTypesVariationsAndStyles) {
+  Theme t;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(load_theme_json(R"({
+    "default_font_size": 24,
+    "variations": {"SubtleButton": "Button"},
+    "types": {
+      "Button": {
+        "colors": {"font_color": "ede4ce", "font_focus_color": [0.65, 0.72, 0.59, 0.15]},
+        "constants": {"h_separation": 8},
+        "font_sizes": {"font_size": 36},
+        "styles": {"normal": {"type": "flat", "bg_color": "303b3b", "corner_radius": 8,
+                              "content_margin": [22, 12, 22, 12], "shadow_offset": [0, 2]},
+                   "focus": {"type": "empty", "content_margin": 4}}
+      }
+    }})", "ui_theme", &t, &problems));
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  EXPECT_EQ(t.default_font_size, 24);
+  EXPECT_EQ(t.variation_base("SubtleButton"), "Button");
+  EXPECT_EQ(t.colors.find("Button", "font_color")->to_hex(), "ede4ce");
+  EXPECT_FLOAT_EQ(t.colors.find("Button", "font_focus_color")->a, 0.15f);
+  EXPECT_EQ(*t.constants.find("Button", "h_separation"), 8);
+  EXPECT_EQ(*t.font_sizes.find("Button", "font_size"), 36);
+  auto normal = std::dynamic_pointer_cast<StyleBoxFlat>(*t.styles.find("Button", "normal"));
+  ASSERT_TRUE(normal);
+  EXPECT_EQ(normal->corner_radius[corner_bottom_left], 8);
+  EXPECT_EQ(normal->content_margin(side_top), 12);
+  EXPECT_EQ(normal->shadow_offset, glm::vec2(0, 2));
+  EXPECT_TRUE(std::dynamic_pointer_cast<StyleBoxEmpty>(*t.styles.find("Button", "focus")));
+}
+
+TEST(ThemeJson, BadEntriesAreNamedAndSkippedTheRestLoads) {
+  Theme t;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(load_theme_json(R"({"types": {"Label": {
+      "colors": {"font_color": "not-a-colour", "font_shadow_color": "000000"},
+      "constants": {"line_spacing": "eight"},
+      "styles": {"normal": {"type": "gradient"}}}}})", "skin.json", &t, &problems));
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[0], "skin.json: types.Label.colors.font_color: expected a hex colour or [r, g, b, a]");
+  EXPECT_NE(t.colors.find("Label", "font_shadow_color"), nullptr);
+  EXPECT_EQ(t.constants.find("Label", "line_spacing"), nullptr);
+  EXPECT_FALSE(load_theme_json("[1, 2]", "skin.json", &t, &problems));
+  EXPECT_FALSE(load_theme_json("{broken", "skin.json", &t, &problems));
+}
+
+}  // namespace
+}  // namespace yt
