@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio_stream.h"
 #include "engine/core/resources.h"
 #include "tools/sound/generate_sound.h"
 #include "tools/sound/sound_file.h"
@@ -59,6 +60,39 @@ TEST(GeneratedSound, EveryTrackHasItsFileAndAMeasuredLoopEndInsideIt) {
   for (const char* id : {"real_warm", "memory_variant", "late_sparse", "quiet_room", "doorbell", "phone_ringback"}) {
     EXPECT_TRUE(ids.count(id)) << id;
   }
+}
+
+TEST(GameAudioLoader, ReadsEveryManifestTrackWithItsLoop) {
+  const auto manifest = read_json_file(kAudio / "manifest.json");
+  ASSERT_TRUE(manifest.is_object());
+  for (const auto& track : manifest.at("tracks")) {
+    const auto id = track.at("id").get<std::string>();
+    std::string error;
+    const auto stream = load_wav(kAudio / track.at("file").get<std::string>(), &error);
+    ASSERT_TRUE(stream) << id << ": " << error;
+    EXPECT_EQ(stream->loops(), track.at("loop").get<bool>()) << id;
+    if (stream->loops()) {
+      EXPECT_EQ(stream->effective_loop_begin(), 0) << id;
+      EXPECT_EQ(stream->effective_loop_end(), stream->frames()) << id;
+    }
+  }
+}
+
+TEST(GameAudioLoader, ReadsTheVoiceRecordings) {
+  const auto index = read_json_file(fs::path(YETAN_GEN_ROOT) / "data/voice-index.json");
+  ASSERT_TRUE(index.is_object());
+  int checked = 0;
+  for (const auto& u : index.at("utterances")) {
+    const auto file = u.at("file").get<std::string>();
+    if (file.empty() || ++checked > 12) continue;
+    std::string error;
+    const auto stream = load_wav(fs::path(YETAN_GEN_ROOT) / file, &error);
+    ASSERT_TRUE(stream) << file << ": " << error;
+    EXPECT_EQ(stream->sample_rate(), 22050);
+    EXPECT_EQ(stream->channels(), 1);
+    EXPECT_FALSE(stream->loops());
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST(GeneratedSound, TheGeneratorWritesTheSameBytesTwice) {
