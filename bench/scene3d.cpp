@@ -89,7 +89,7 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["culled"] = renderer.stats().culled;
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
 }
-BENCHMARK(BM_RenderFrame)->Args({1280, 800})->Args({640, 400})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)->Args({1280, 800})->Args({640, 400})->Args({64, 40})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The CPU part of a frame: walk, culling, light choice and ordering (no GL).
 void BM_FrameCpu(benchmark::State& state) {

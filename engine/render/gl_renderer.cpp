@@ -115,7 +115,7 @@ struct SurfaceProgram {
   GLint model, view_projection, normal_matrix, uv_transform;
   GLint albedo, texture, alpha_scissor, emission, ambient, camera_position, roughness, metallic, specular;
   GLint exposure, white, double_sided;
-  GLint light_count, light_index, light_position, light_direction, light_color, light_params;
+  GLint light_position, light_direction, light_color, light_params;
   GLint shadow_matrix, shadow_offsets, cube_light, cube_texel;
   GLint shadow2d[2], shadowcube[2];
   GLint time = -1;
@@ -344,8 +344,6 @@ struct GlRenderer::Impl {
     p->exposure = u("u_exposure");
     p->white = u("u_white");
     p->double_sided = u("u_double_sided");
-    p->light_count = u("u_light_count");
-    p->light_index = u("u_light_index");
     p->light_position = u("u_light_position");
     p->light_direction = u("u_light_direction");
     p->light_color = u("u_light_color");
@@ -673,13 +671,6 @@ struct GlRenderer::Impl {
     glUniform3fv(p.camera_position, 1, glm::value_ptr(list.camera_position));
     glUniform1f(p.exposure, list.environment.exposure);
     glUniform1f(p.white, list.environment.white);
-    const auto n = static_cast<GLsizei>(list.lights.size());
-    if (n > 0) {
-      glUniform4fv(p.light_position, n, light_position.data());
-      glUniform4fv(p.light_direction, n, light_direction.data());
-      glUniform4fv(p.light_color, n, light_color.data());
-      glUniform4fv(p.light_params, n, light_params.data());
-    }
     if (target) {
       glm::mat4 mats[2] = {target->planar[0].matrix, target->planar[1].matrix};
       glUniformMatrix4fv(p.shadow_matrix, 2, GL_FALSE, glm::value_ptr(mats[0]));
@@ -698,6 +689,7 @@ struct GlRenderer::Impl {
     std::uint32_t features = look.features | view_features;
     if (!(features & kLit)) features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);
     if ((features & kLit) && look.specular > 0 && look.roughness < 0.98f) features |= kSpecular;
+    if (features & kLit) features |= light_count_feature(item.light_count);
     if (item.kind == DrawItem::Kind::mesh) {
       if (auto* sm = dynamic_cast<const StandardMaterial*>(item.material); sm && !sm->receive_shadows)
         features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);
@@ -745,10 +737,22 @@ struct GlRenderer::Impl {
       glUniform1f(p->metallic, look.metallic);
       glUniform1f(p->specular, look.specular);
       glUniform1f(p->double_sided, look.cull == CullMode::none ? 1.0f : 0.0f);
-      GLint idx[kMaxLightsPerObject] = {};
-      for (int i = 0; i < item.light_count; ++i) idx[i] = item.lights[i];
-      glUniform1i(p->light_count, item.light_count);
-      glUniform1iv(p->light_index, kMaxLightsPerObject, idx);
+      const int n = item.light_count;
+      if (n > 0) {
+        float pos[4 * kMaxLightsPerObject], dir[4 * kMaxLightsPerObject], col[4 * kMaxLightsPerObject],
+            par[4 * kMaxLightsPerObject];
+        for (int i = 0; i < n; ++i) {
+          const size_t li = item.lights[i] * 4u;
+          std::memcpy(&pos[i * 4], &light_position[li], 16);
+          std::memcpy(&dir[i * 4], &light_direction[li], 16);
+          std::memcpy(&col[i * 4], &light_color[li], 16);
+          std::memcpy(&par[i * 4], &light_params[li], 16);
+        }
+        glUniform4fv(p->light_position, n, pos);
+        glUniform4fv(p->light_direction, n, dir);
+        glUniform4fv(p->light_color, n, col);
+        glUniform4fv(p->light_params, n, par);
+      }
     }
     if (look.custom) {
       glUniform1f(p->roughness, look.roughness);
@@ -867,11 +871,18 @@ void GlRenderer::render(OffscreenView& view) {
   d.light_params.assign(n * 4, 0);
   for (size_t i = 0; i < n; ++i) {
     const LightItem& l = list.lights[i];
-    const float kind = l.kind == LightItem::Kind::directional ? 0.0f : l.kind == LightItem::Kind::omni ? 1.0f : 2.0f;
-    const float pos[4] = {l.position.x, l.position.y, l.position.z, kind};
-    const float dir[4] = {l.direction.x, l.direction.y, l.direction.z, l.spot_cos};
-    const float col[4] = {l.color.r, l.color.g, l.color.b, std::max(l.range, 0.001f)};
-    const float par[4] = {l.attenuation, l.spot_attenuation, static_cast<float>(slots[i]), 0};
+    // One formula for every kind (see the surface shader): directional lights sit at w = 0
+    // with the direction toward them, no falloff and an open cone.
+    const bool directional = l.kind == LightItem::Kind::directional;
+    const bool spot = l.kind == LightItem::Kind::spot;
+    const glm::vec3 p = directional ? -l.direction : l.position;
+    const float cone = spot ? l.spot_cos : -2.0f;
+    const float soft = spot ? std::clamp(l.spot_attenuation, 0.05f, 1.0f) : 1.0f;
+    const float inv_edge = 1.0f / std::max((1.0f - cone) * soft, 0.0001f);
+    const float pos[4] = {p.x, p.y, p.z, directional ? 0.0f : 1.0f};
+    const float dir[4] = {l.direction.x, l.direction.y, l.direction.z, cone};
+    const float col[4] = {l.color.r, l.color.g, l.color.b, directional ? 0.0f : 1.0f / std::max(l.range, 0.001f)};
+    const float par[4] = {directional ? 0.0f : l.attenuation, inv_edge, static_cast<float>(slots[i]), 0};
     std::memcpy(&d.light_position[i * 4], pos, sizeof pos);
     std::memcpy(&d.light_direction[i * 4], dir, sizeof dir);
     std::memcpy(&d.light_color[i * 4], col, sizeof col);

@@ -8,7 +8,7 @@ namespace {
 
 std::string defines(std::uint32_t f) {
   std::string d = "#version 330 core\n";
-  d += "#define MAX_LIGHTS " + std::to_string(kMaxViewLights) + "\n";
+  d += "#define LIGHT_COUNT " + std::to_string((f >> kLightCountShift) & 15u) + "\n";
   const struct {
     Feature bit;
     const char* name;
@@ -85,12 +85,14 @@ uniform float u_exposure;
 uniform float u_white;
 uniform float u_double_sided;
 
-uniform int u_light_count;
-uniform int u_light_index[8];
-uniform vec4 u_light_position[MAX_LIGHTS];   // xyz, w: 0 directional, 1 omni, 2 spot
-uniform vec4 u_light_direction[MAX_LIGHTS];  // xyz where it shines, w cos of the cone
-uniform vec4 u_light_color[MAX_LIGHTS];      // rgb, w range
-uniform vec4 u_light_params[MAX_LIGHTS];     // x attenuation, y cone attenuation, z shadow slot
+// The object's own lights (LIGHT_COUNT of them, a compile-time count so that the loop is
+// unrolled and every access is direct). One branch-free formula covers all kinds: a
+// directional light is a "position" at w = 0 (the direction toward it) with no falloff and an
+// open cone.
+uniform vec4 u_light_position[8];   // xyz, w: 1 for omni and spot, 0 for directional (xyz = toward the light)
+uniform vec4 u_light_direction[8];  // xyz where a spot shines, w cos of its cone (-2: no cone)
+uniform vec4 u_light_color[8];      // rgb, w 1 / range (0: endless)
+uniform vec4 u_light_params[8];     // x attenuation, y 1 / width of the cone's soft edge, z shadow slot
 
 uniform mat4 u_shadow_matrix[2];
 uniform vec2 u_shadow_offsets[2];   // x normal offset in metres, y unused
@@ -154,7 +156,7 @@ vec3 linear_to_srgb(vec3 c) {
 // Ambient plus every light of the object, with shadows, for a surface point of the given
 // albedo (linear) and unit normal n, at v_world.
 vec3 light_surface(vec3 albedo_rgb, vec3 n, float roughness, float metallic, float specular_amount) {
-  float shadow_slot[4] = float[4](1.0, 1.0, 1.0, 1.0);
+  vec4 shadow_slot = vec4(1.0);
 #ifdef SHADOW2D_0
   shadow_slot[0] = shadow_2d(u_shadow2d_0, 0, v_world, n);
 #endif
@@ -175,34 +177,24 @@ vec3 light_surface(vec3 albedo_rgb, vec3 n, float roughness, float metallic, flo
   vec3 f0 = mix(vec3(0.04 * specular_amount * 2.0), albedo_rgb, metallic);
   vec3 specular = vec3(0.0);
 #endif
-  for (int i = 0; i < u_light_count; ++i) {
-    int li = u_light_index[i];
-    vec4 lp = u_light_position[li];
-    vec4 lc = u_light_color[li];
-    vec4 params = u_light_params[li];
-    vec3 l;
-    float falloff = 1.0;
-    if (lp.w < 0.5) {
-      l = -u_light_direction[li].xyz;
-    } else {
-      vec3 to_light = lp.xyz - v_world;
-      float dist = length(to_light);
-      l = to_light / max(dist, 0.0001);
-      // A smooth window to zero at the range over an inverse-square-like falloff; no pow,
-      // which costs a logarithm and an exponential per light and pixel.
-      float r = clamp(dist / lc.w, 0.0, 1.0);
-      float r2 = r * r;
-      float window = 1.0 - r2 * r2;
-      falloff = window * window / (1.0 + params.x * dist * dist);
-      if (lp.w > 1.5) {
-        float c = dot(-l, u_light_direction[li].xyz);
-        float cone = u_light_direction[li].w;
-        float edge = clamp((c - cone) / max(1.0 - cone, 0.0001), 0.0, 1.0);
-        falloff *= pow(edge, params.y);
-      }
-    }
-    int slot = int(params.z);
-    if (slot >= 0) falloff *= shadow_slot[slot];
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
+    vec4 lp = u_light_position[i];
+    vec4 lc = u_light_color[i];
+    vec4 params = u_light_params[i];
+    vec3 to_light = lp.xyz - v_world * lp.w;
+    float dist = length(to_light);
+    vec3 l = to_light / max(dist, 0.0001);
+    // A smooth window to zero at the range over an inverse-square-like falloff; no pow,
+    // which costs a logarithm and an exponential per light and pixel.
+    float r = min(dist * lc.w, 1.0);
+    float r2 = r * r;
+    float window = 1.0 - r2 * r2;
+    float falloff = window * window / (1.0 + params.x * dist * dist);
+    float edge = clamp((dot(-l, u_light_direction[i].xyz) - u_light_direction[i].w) * params.y, 0.0, 1.0);
+    falloff *= edge * edge * (3.0 - 2.0 * edge);
+    // The light's shadow slot picked without indexing (a slot below 0: no shadow).
+    vec4 pick = vec4(equal(vec4(params.z), vec4(0.0, 1.0, 2.0, 3.0)));
+    falloff *= mix(1.0, dot(pick, shadow_slot), step(0.0, params.z));
     float ndl = max(dot(n, l), 0.0);
     diffuse += diffuse_albedo * lc.rgb * (ndl * falloff);
 #ifdef SPECULAR

@@ -24,7 +24,9 @@ enum Feature : std::uint32_t {
   kToneAces = 1u << 13,
 };
 
-constexpr int kMaxViewLights = 32;
+// Bits 16..19 of a feature set: the number of lights of the object (0..8).
+constexpr std::uint32_t kLightCountShift = 16;
+inline std::uint32_t light_count_feature(int n) { return static_cast<std::uint32_t>(n) << kLightCountShift; }
 
 std::string surface_vertex(std::uint32_t features);
 std::string surface_fragment(std::uint32_t features);

@@ -307,3 +307,31 @@ TEST_F(RenderPixels, LabelsDrawTheGlyphSourcesImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderPixels, SpotLightLightsItsConeAndShadowsInsideIt) {
+  camera->set_position({0, 5, 0.001f});
+  camera->look_at({0, 0, 0});
+  yt::add_box(view, {0, -0.05f, 0}, {10, 0.1f, 10}, yt::make_color_material(yt::Color(0.8f, 0.8f, 0.8f)));
+  yt::add_box(view, {0.6f, 1.0f, 0}, {0.3f, 0.05f, 0.3f}, yt::make_color_material(yt::Color(0.8f, 0.1f, 0.1f)));
+  auto* spot = view.add<yt::SpotLight3D>("Pool");
+  spot->set_position({0, 2.5f, 0});
+  spot->look_at({0, 0, 0});
+  spot->angle_degrees = 35;
+  spot->range = 5;
+  spot->energy = 6;
+  spot->shadow = true;
+  auto probe = [&](const yt::Image& img, glm::vec3 p) {
+    const glm::vec2 px = camera->unproject_position(p);
+    return at(img, static_cast<int>(px.x), static_cast<int>(px.y)).luma();
+  };
+  const yt::Image img = draw();
+  EXPECT_GT(probe(img, {-0.6f, 0, 0}), 120);  // in the cone
+  EXPECT_LT(probe(img, {-2.5f, 0, 0}), 10);   // outside it
+  // The block at height 1 throws its shadow outward from the light: centred at x = 1.0.
+  EXPECT_LT(probe(img, {1.05f, 0, 0}), 40);
+  EXPECT_GT(probe(img, {0, 0, 0.6f}), 120);
+}
+
+}  // namespace
