@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -12,6 +13,7 @@
 #include "game/demo/audio_demo.h"
 #include "game/demo/demo_3d.h"
 #include "game/demo/ui_demo.h"
+#include "game/demo/world_demo.h"
 #include "game/verify/release_check.h"
 
 namespace {
@@ -23,7 +25,9 @@ constexpr const char* kUsage =
     "  --screenshot FILE   write the window to FILE (PNG) after --frames frames and exit\n"
     "  --frames N          frames to run before the screenshot (default 1)\n"
     "  --fixed-dt SECONDS  advance the game clock by a fixed step every frame\n"
-    "  --demo NAME         show one engine module alone: audio, 3d, ui\n"
+    "  --demo NAME         show one engine module alone: audio, 3d, ui, world\n"
+    "  --demo world [S00|S01..] [step=P04] [flags=a,b] [pair=1] [yaw=D] [pitch=D]\n"
+    "                      the 3D world of one scene, with the game's camera\n"
     "  --play FILE         with --demo audio: play this WAV file instead of the chime\n"
     "  --help              show this text\n";
 
@@ -33,6 +37,7 @@ struct Arguments {
   bool help = false;
   std::string demo;
   std::string play_file;
+  std::vector<std::string> demo_args;  // words after "--demo world"
   yt::AppOptions app;
 };
 
@@ -68,10 +73,12 @@ bool parse_arguments(int argc, char** argv, Arguments* args) {
     } else if (a == "--demo") {
       if (!value(&v)) return false;
       args->demo = std::string(v);
-      if (args->demo != "audio" && args->demo != "3d" && args->demo != "ui") {
+      if (args->demo != "audio" && args->demo != "3d" && args->demo != "ui" && args->demo != "world") {
         std::fprintf(stderr, "yetan: no demo named %s\n", args->demo.c_str());
         return false;
       }
+      if (args->demo == "world")
+        while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") args->demo_args.emplace_back(argv[++i]);
     } else if (a == "--play") {
       if (!value(&v)) return false;
       args->play_file = std::string(v);
@@ -134,6 +141,7 @@ int main(int argc, char** argv) {
   if (args.demo == "audio") return yt::game::run_audio_demo(*app, args.play_file);
   if (args.demo == "3d") return yt::game::run_3d_demo(*app);
   if (args.demo == "ui") return yt::game::run_ui_demo(*app);
+  if (args.demo == "world") return yt::game::run_world_demo(*app, args.demo_args);
   return app->run([](double) {},
                   [] {
                     glClearColor(0x10 / 255.0f, 0x14 / 255.0f, 0x1c / 255.0f, 1.0f);

@@ -2,54 +2,78 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/scene/collision.h"
+#include "engine/scene/gltf.h"
 #include "engine/scene/lights.h"
 #include "engine/scene/mesh.h"
 #include "engine/scene/sprite3d.h"
 #include "engine/scene/visual_instance.h"
+#include "game/world/character_visual.h"
+#include "game/world/dressing_sequence.h"
+#include "game/world/memory_visual.h"
+#include "game/world/model_cache.h"
+#include "game/world/node_helpers.h"
+#include "game/world/study_visual.h"
 
 namespace yt::game {
 namespace {
 
-const Color kSkin = Color::hex("bc9273");
-const Color kInk = Color::hex("24333b");
-const Color kCream = Color::hex("e2d9ba");
-
-// Shirt colours of the friends; the player is never drawn.
-const std::map<std::string, Color>& shirts() {
-  static const std::map<std::string, Color> table = {
-      {"苏晴", Color::hex("9c7852")}, {"韩屿", Color::hex("54717b")},
-      {"郑绮", Color::hex("8a7864")}, {"韩暮", Color::hex("65716c")}};
-  return table;
+// Shirt colours of the friends' primitive figures; the player is never drawn.
+Color shirt_of(const std::string& name) {
+  if (name == "苏晴") return Color::hex("9c7852");
+  if (name == "韩屿") return Color::hex("54717b");
+  if (name == "郑绮") return Color::hex("8a7864");
+  return Color::hex("65716c");  // 韩暮
 }
 
 std::shared_ptr<const Image> wood_image() {
   auto img = std::make_shared<Image>();
   img->width = img->height = 96;
   img->rgba.resize(96 * 96 * 4);
-  auto to_srgb = [](float linear) {
-    linear = std::fmax(0.0f, std::fmin(1.0f, linear));
-    const float s = linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
-    return static_cast<std::uint8_t>(std::lround(s * 255.0f));
+  auto to_srgb = [](double linear) {
+    linear = std::fmax(0.0, std::fmin(1.0, linear));
+    const double s = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+    return static_cast<std::uint8_t>(std::lround(s * 255.0));
   };
   for (int y = 0; y < 96; ++y)
     for (int x = 0; x < 96; ++x) {
-      const float grain = std::sin(0.6f * x + 3.0f * std::sin(0.09f * y)) * 0.025f;
-      const float fleck = std::sin(static_cast<float>(23 * x + 71 * y)) * 0.015f;
+      const double grain = std::sin(0.6 * x + 3.0 * std::sin(0.09 * y)) * 0.025;
+      const double fleck = std::sin(static_cast<double>(23 * x + 71 * y)) * 0.015;
       std::uint8_t* p = &img->rgba[(static_cast<size_t>(y) * 96 + x) * 4];
-      p[0] = to_srgb(0.46f + grain + fleck);
-      p[1] = to_srgb(0.33f + grain);
-      p[2] = to_srgb(0.24f + grain);
+      p[0] = to_srgb(0.46 + grain + fleck);
+      p[1] = to_srgb(0.33 + grain);
+      p[2] = to_srgb(0.24 + grain);
       p[3] = 255;
     }
   return img;
 }
 
+nlohmann::json read_character_index(const ResourceRoots& roots) {
+  std::string text, error;
+  if (!roots.read_text(Room::CHARACTER_INDEX, &text, &error)) {
+    log::warn("world: " + error + "; friends are drawn as primitive figures");
+    return nlohmann::json::object();
+  }
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    log::warn(std::string("world: ") + Room::CHARACTER_INDEX + ": expected a JSON object; friends are drawn as primitive figures");
+    return nlohmann::json::object();
+  }
+  return j;
+}
+
 }  // namespace
 
-Room::Room(const ResourceRoots& roots) : Node3D("World"), roots_(roots) {
-  wood = std::make_shared<StandardMaterial>(*flat(Color::hex("755642")));
-  wood->albedo = Color(1, 1, 1, 1);
+bool flag_on(const VisualFlags& flags, const std::string& key) {
+  auto it = flags.find(key);
+  return it != flags.end() && it->second;
+}
+
+Room::Room(const ResourceRoots& roots)
+    : Node3D("World"), roots_(roots), models_(std::make_unique<ModelCache>(roots)) {
+  character_data = read_character_index(roots_);
+  wood = flat(Color::hex("755642"));
   wood->albedo_image = wood_image();
   wood->uv_scale = glm::vec3(3.0f);
 }
@@ -69,7 +93,7 @@ std::shared_ptr<StandardMaterial> Room::flat(Color color) {
 
 MeshInstance3D* Room::box(Node3D* parent, glm::vec3 position, glm::vec3 size, std::shared_ptr<Material> material) {
   auto* m = parent->add<MeshInstance3D>("", make_box_mesh(size));
-  m->set_surface_override(0, std::move(material));
+  m->material_override = std::move(material);
   m->set_position(position);
   return m;
 }
@@ -77,14 +101,14 @@ MeshInstance3D* Room::box(Node3D* parent, glm::vec3 position, glm::vec3 size, st
 MeshInstance3D* Room::cylinder(Node3D* parent, glm::vec3 position, float radius, float height,
                                std::shared_ptr<Material> material) {
   auto* m = parent->add<MeshInstance3D>("", make_cylinder_mesh(radius, radius, height, 16));
-  m->set_surface_override(0, std::move(material));
+  m->material_override = std::move(material);
   m->set_position(position);
   return m;
 }
 
 MeshInstance3D* Room::sphere(Node3D* parent, glm::vec3 position, glm::vec3 size, std::shared_ptr<Material> material) {
   auto* m = parent->add<MeshInstance3D>("", make_sphere_mesh(0.5f, 1.0f, 16, 8));
-  m->set_surface_override(0, std::move(material));
+  m->material_override = std::move(material);
   m->set_position(position);
   m->set_scale(size);
   return m;
@@ -94,36 +118,11 @@ Node3D* Room::chair(Node3D* parent, glm::vec3 position, float yaw) {
   auto* c = parent->add<Node3D>("Chair");
   c->set_position(position);
   c->set_rotation_degrees({0, yaw, 0});
-  box(c, {0, 0.45f, 0}, {0.62f, 0.08f, 0.59f}, wood);
-  box(c, {0, 0.94f, 0.25f}, {0.6f, 0.75f, 0.07f}, wood);
+  box(c, {0, 0.45f, 0}, {0.62f, 0.08f, 0.59f}, wood)->set_name("Seat");
+  box(c, {0, 0.94f, 0.25f}, {0.6f, 0.75f, 0.07f}, wood)->set_name("Back");
   for (float sx : {-0.24f, 0.24f})
     for (float sz : {-0.21f, 0.21f}) box(c, {sx, 0.22f, sz}, {0.07f, 0.45f, 0.07f}, wood);
   return c;
-}
-
-Node3D* Room::person(const std::string& name, glm::vec3 position, Color shirt, bool standing, float yaw) {
-  auto* p = room->add<Node3D>(name);
-  p->set_position(position);
-  p->set_rotation_degrees({0, yaw, 0});
-  p->set_meta("standing", standing);
-  const float seat = standing ? 0.0f : -0.38f;
-  auto* body = p->add<Node3D>("Body");
-  box(body, {0, 1.12f + seat, 0}, {0.44f, 0.62f, 0.26f}, flat(shirt));
-  sphere(body, {0, 1.58f + seat, 0}, {0.24f, 0.28f, 0.24f}, flat(kSkin));
-  sphere(body, {0, 1.66f + seat, -0.02f}, {0.26f, 0.17f, 0.26f}, flat(Color::hex("2b2420")));
-  if (standing) {
-    box(body, {-0.11f, 0.42f, 0}, {0.15f, 0.84f, 0.18f}, flat(kInk));
-    box(body, {0.11f, 0.42f, 0}, {0.15f, 0.84f, 0.18f}, flat(kInk));
-  } else {
-    box(body, {0, 0.5f, 0.18f}, {0.4f, 0.14f, 0.46f}, flat(kInk));
-  }
-  // The speaker mark: a small light dot above the head.
-  auto* mark = sphere(p, {0, 1.92f + seat, 0}, glm::vec3(0.06f), flat(Color::hex("ede4ce")));
-  mark->set_name("SpeakerMark");
-  mark->hide();
-  p->set_meta("head_height", 1.58f + seat);
-  actors[name] = p;
-  return p;
 }
 
 Label3D* Room::label(Node3D* parent, const std::string& name, glm::vec3 position, int font_size, float pixel_size,
@@ -141,98 +140,64 @@ Label3D* Room::label(Node3D* parent, const std::string& name, glm::vec3 position
   return l;
 }
 
-Node3D* Room::prop(const std::string& id, glm::vec3 position, const std::string& kind, bool alternate) {
-  auto* p = room->add<Node3D>(id);
-  p->set_position(position);
-  props[id] = p;
-  glm::vec3 bounds(0.3f, 0.12f, 0.25f);
-  if (kind == "cup") {
-    cylinder(p, {0, 0.16f, 0}, 0.09f, 0.32f, flat(Color::hex("668d8a")));
-    cylinder(p, {0, 0.33f, 0}, 0.095f, 0.025f, flat(Color::hex("c8c9b6")));
-    bounds = {0.25f, 0.39f, 0.25f};
-  } else if (kind == "cards") {
-    box(p, {0, 0.045f, 0}, {0.3f, 0.09f, 0.22f}, flat(Color::hex("68818a")));
-    box(p, {0, 0.094f, 0}, {0.26f, 0.01f, 0.19f}, flat(kCream));
-  } else if (kind == "paper" || kind == "newspaper" || kind == "bill" || kind == "case" || kind == "medical") {
-    glm::vec3 sheet(0.5f, 0.016f, 0.34f);
-    Color c = kCream;
-    if (kind == "newspaper") sheet = {0.43f, 0.018f, 0.3f};
-    if (kind == "case") sheet = {0.38f, 0.05f, 0.3f}, c = Color::hex("857b61");
-    if (kind == "medical") sheet = {0.38f, 0.05f, 0.3f}, c = Color::hex("5d8891");
-    if (kind == "bill") sheet = {0.37f, 0.016f, 0.27f};
-    box(p, {0, 0, 0}, sheet, flat(c));
-    if (kind != "paper") {
-      for (int n = 0; n < 5; ++n)
-        box(p, {-0.02f, sheet.y * 0.5f + 0.002f, -0.1f + 0.04f * n}, {n % 2 == 0 ? 0.28f : 0.25f, 0.002f, 0.007f},
-            flat(Color::hex("857f6d")));
-      bounds = {0.46f, 0.12f, 0.4f};
-    } else {
-      bounds = alternate ? glm::vec3(0.68f, 0.12f, 0.52f) : glm::vec3(0.56f, 0.12f, 0.4f);
-      const bool upright = alternate || scene_id == "S02";
-      std::string text = "猜牌   实际牌   结果\n♠5     ♠5      ✓ 对";
-      if (upright) {
-        label(p, "Record", {-0.3f, 0.23f, 0}, 32, 0.002f, kInk, "上纸\n" + text, true)
-            ->set_outline_color(Color::hex("ede4ce"));
-        if (alternate) {
-          box(p, {0.18f, -0.014f, 0.14f}, sheet, flat(kCream));
-          label(p, "RecordLower", {0.4f, 0.2f, 0.14f}, 32, 0.002f, Color::hex("a05f4e"),
-                "下纸\n猜牌   实际牌   结果\n♠5     ♠5      ✓ 对\n♥7     ♦7      × 错", true);
-        }
-      } else {
-        label(p, "Record", {-0.02f, 0.012f, -0.005f}, 40, 0.001f, kInk, text, false);
-        box(p, {0.035f, -0.014f, 0.025f}, sheet, flat(kCream));
-      }
-    }
-  } else if (kind == "controller") {
-    sphere(p, {0, 0, 0}, {0.31f, 0.12f, 0.2f}, flat(kInk));
-    for (float sx : {-0.1f, 0.1f}) box(p, {sx, -0.01f, 0.08f}, {0.1f, 0.11f, 0.22f}, flat(kInk));
-  } else if (kind == "wallet") {
-    box(p, {0, 0, 0}, {0.22f, 0.045f, 0.17f}, flat(Color::hex("6a4434")));
-    box(p, {0, 0.026f, 0}, {0.2f, 0.004f, 0.15f}, flat(Color::hex("855d43")));
-  } else if (kind == "keys") {
-    cylinder(p, {0, 0, 0}, 0.12f, 0.025f, flat(Color::hex("8f9386")));
-    if (alternate) box(p, {0, 0.027f, 0}, {0.04f, 0.015f, 0.14f}, flat(Color::hex("b9b19a")));
-  } else if (kind == "headphones") {
-    for (float sx : {-0.12f, 0.12f}) box(p, {sx, 0, 0}, {0.1f, 0.08f, 0.14f}, flat(kInk));
-    box(p, {0, 0, -0.06f}, {0.22f, 0.04f, 0.05f}, flat(kInk));
-  } else if (kind == "watch") {
-    box(p, {0, 0, 0}, {0.16f, 0.04f, 0.3f}, flat(kSkin));
-    box(p, {0, 0.03f, 0}, {0.18f, 0.025f, 0.055f}, flat(Color::hex("4a453e")));
-    cylinder(p, {0, 0.057f, 0}, 0.055f, 0.025f, flat(kCream));
-    bounds = {0.25f, 0.13f, 0.32f};
-  } else if (kind == "phone") {
-    box(p, {0, 0, 0}, {0.09f, 0.012f, 0.17f}, flat(Color::hex("1d2428")));
-    box(p, {0, 0.007f, 0}, {0.08f, 0.002f, 0.15f}, flat(Color::hex("3a5360")));
-    label(p, "CallStatus", {0, 0.2f, 0}, 32, 0.0016f, Color::hex("ede4ce"), "", true)->hide();
-  } else if (kind == "photo") {
-    box(p, {0, 0.14f, 0}, {0.36f, 0.27f, 0.03f}, flat(Color::hex("4d4439")));
-    box(p, {0, 0.14f, 0.017f}, {0.31f, 0.22f, 0.005f}, flat(Color::hex("b9ad8c")));
-    bounds = {0.4f, 0.32f, 0.12f};
-  }
-  auto* body = p->add<StaticBody3D>("Pick");
-  body->set_meta("item_id", id);
-  auto* shape = body->add<CollisionShape3D>("Shape");
-  shape->set_box(bounds);
-  shape->set_position({alternate && kind == "paper" ? 0.09f : 0.0f,
-                       kind == "cup" ? 0.45f * bounds.y : (kind == "photo" ? 0.14f : 0.02f),
-                       alternate && kind == "paper" ? 0.07f : 0.0f});
-  return p;
-}
-
 void Room::build(const std::string& which, const VisualFlags& flags, const std::string& context) {
   scene_id = which;
+  step_id = context;
   if (room) remove_child(room);
   room = add<Node3D>("Room");
   props.clear();
   actors.clear();
-  study_visual = memory_scene = scene_eye = nullptr;
+  study_visual = nullptr;
+  memory_scene = scene_eye = nullptr;
   speaker_.clear();
+  conversation_pair_ = false;
+
   if (which == "S00") {
-    build_study(flags, context);
+    build_study(flags);
+    run_study_dressing(*this);
+    return;
+  }
+  if (std::unique_ptr<Node3D> scene = load_memory_scene(which, roots_, glyphs_)) {
+    memory_scene = static_cast<Node3D*>(room->add_child(std::move(scene)));
+    scene_eye = node3d_at(memory_scene, "Anchors/Eye");
+    if (which == "S05") {
+      person("韩暮", {0, 0, 0}, shirt_of("韩暮"), false);
+      person("郑绮", {0, 0, 0}, shirt_of("郑绮"), false);
+    } else {
+      populate_memory(which, context, true);
+    }
+    run_memory_dressing(*this, context);
     return;
   }
   build_generic_room();
-  populate_memory(which, context);
+  if (which == "S05") {
+    // The shore hotel without its authored scene: two friends standing in the doorway.
+    person("韩暮", {-0.5f, 0, -1.2f}, shirt_of("韩暮"), false);
+    person("郑绮", {0.5f, 0, -1.2f}, shirt_of("郑绮"), false);
+    return;
+  }
+  populate_memory(which, context, false);
+}
+
+void Room::build_study(const VisualFlags& flags) {
+  auto study = std::make_unique<StudyVisual>(roots_, *models_, glyphs_);
+  if (character_data.contains("present") && character_data["present"].is_object())
+    study->character_data = character_data["present"];
+  study_visual = static_cast<StudyVisual*>(room->add_child(std::move(study)));
+  study_visual->build();
+  study_visual->set_flags(flags);
+  for (auto& [id, node] : study_visual->visual_props) props[id] = node;
+  for (auto& [name, node] : study_visual->actors)
+    if (node->visible()) actors[name] = node;
+  prop("newspaper", {0.99f, 0.846f, -0.2f}, "newspaper");
+  prop("controller", {-1.1f, 0.86f, -0.25f}, "controller");
+  prop("bill", {-0.12f, 0.846f, 0.87f}, "bill");
+  prop("wallet", {-1.08f, 0.86f, 0.62f}, "wallet");
+  prop("case", {1.14f, 0.86f, 0.38f}, "case");
+  prop("keys", {-1.18f, 0.85f, 0.06f}, "keys", flag_on(flags, "zheng_arrived"));
+  prop("medical", {2.13f, 1.05f, -0.76f}, "medical");
+  prop("headphones", {2.1f, 1.05f, -0.25f}, "headphones");
+  box(room, {2.15f, 0.52f, -0.55f}, {0.8f, 1.04f, 1.2f}, wood)->set_name("SideCabinet");
 }
 
 void Room::build_generic_room() {
@@ -248,9 +213,10 @@ void Room::build_generic_room() {
   box(room, {3.8f, 1.8f, 0.3f}, {0.16f, 3.6f, 6.6f}, flat(wall.darkened(0.12f)));
   box(room, {0, 3.6f, 0}, {7.8f, 0.12f, 7.0f}, flat(Color::hex("c8bca0")));
   for (int k = -6; k <= 6; ++k) box(room, {0, 0.015f, 0.5f * k}, {7.4f, 0.006f, 0.014f}, flat(Color::hex("463c32")));
+
   const Color frame = Color::hex("4d4439");
   box(room, {-3.68f, 2.0f, -0.8f}, {0.06f, 1.95f, 2.25f}, flat(frame));
-  auto glass = std::make_shared<StandardMaterial>(*flat(Color::hex("768b9a")));
+  auto glass = flat(Color::hex("768b9a"));
   glass->emission_enabled = true;
   glass->emission = Color::hex("768b9a");
   glass->emission_energy = 0.45f;
@@ -259,44 +225,44 @@ void Room::build_generic_room() {
   box(room, {-3.57f, 2.0f, -0.8f}, {0.08f, 0.07f, 2.05f}, flat(frame));
   for (float z : {-2.1f, 0.5f}) box(room, {-3.45f, 1.95f, z}, {0.25f, 2.6f, 0.38f}, flat(Color::hex("867c64")));
   box(room, {-3.5f, 1.04f, -0.8f}, {0.48f, 0.08f, 2.5f}, wood);
-  auto* sun = room->add<DirectionalLight3D>("Moon");
-  sun->set_rotation_degrees({-38, -34, 0});
-  sun->color = Color::hex("b4c8dc");
-  sun->energy = 0.4f;
-  sun->shadow = true;
+
+  auto* moon = room->add<DirectionalLight3D>("Moonlight");
+  moon->set_rotation_degrees({-38, -34, 0});
+  moon->color = Color::hex("b4c8dc");
+  moon->energy = 0.4f;
+  moon->shadow = true;
   auto* fill = room->add<OmniLight3D>("Fill");
   fill->set_position({-1.8f, 2.3f, 1.8f});
   fill->color = Color::hex("ffe0ac");
   fill->energy = 0.65f;
   fill->range = 7.0f;
+  fill->shadow = true;
   auto* lamp = room->add<Node3D>("FloorLamp");
   lamp->set_position({2.8f, 0, -1.8f});
-  cylinder(lamp, {0, 0.03f, 0}, 0.25f, 0.06f, flat(kInk));
-  cylinder(lamp, {0, 0.92f, 0}, 0.025f, 1.8f, flat(kInk));
+  cylinder(lamp, {0, 0.03f, 0}, 0.25f, 0.06f, flat(ink()));
+  cylinder(lamp, {0, 0.92f, 0}, 0.025f, 1.8f, flat(ink()));
   cylinder(lamp, {0, 1.86f, 0}, 0.34f, 0.35f, flat(Color::hex("ddbd78")));
   auto* bulb = lamp->add<OmniLight3D>("LampLight");
   bulb->set_position({0, 1.7f, 0});
   bulb->color = Color::hex("ffd18b");
   bulb->energy = 0.55f;
   bulb->range = 4.0f;
-  box(room, {0, 0.77f, 0.22f}, {2.95f, 0.12f, 1.8f}, wood);
+
+  box(room, {0, 0.77f, 0.22f}, {2.95f, 0.12f, 1.8f}, wood)->set_name("TableTop");
   for (float sx : {-1.27f, 1.27f})
     for (float sz : {0.22f - 0.69f, 0.22f + 0.69f}) box(room, {sx, 0.36f, sz}, {0.1f, 0.72f, 0.1f}, wood);
   chair(room, {0, 0, 3.12f}, 0);
 }
 
-void Room::populate_memory(const std::string& which, const std::string& step) {
-  auto sit = [&](const std::string& name, glm::vec3 at, bool standing = false) {
-    person(name, at, shirts().at(name), standing);
-  };
+void Room::populate_memory(const std::string& which, const std::string& step, bool authored) {
+  auto sit = [&](const std::string& name, glm::vec3 at) { person(name, at, shirt_of(name), true); };
   if (which == "S01") {
     sit("苏晴", {-0.42f, 0, -0.72f});
     prop("cup", {-0.72f, 0.85f, 0.57f}, "cup");
     if (step == "P01") {
       sit("韩屿", {1.48f, 0, -0.4f});
       sit("郑绮", {0.78f, 0, -1.25f});
-      box(room, {0.2f, 0.85f, 0.88f}, {0.37f, 0.0005f, 0.27f}, flat(kCream))->set_name("BorrowNoteBase");
-      label(room, "BorrowNote", {0.2f, 0.866f, 0.88f}, 32, 0.00065f, kInk, "", false);
+      add_borrow_note();
     } else if (step == "P04") {
       sit("韩屿", {1.48f, 0, -0.4f});
       sit("韩暮", {-1.65f, 0, -0.35f});
@@ -309,102 +275,109 @@ void Room::populate_memory(const std::string& which, const std::string& step) {
     prop("paper", {0.2f, 0.85f, 0.5f}, "paper", step == "P05B");
     prop("watch", {-0.6f, 0.86f, 1.04f}, "watch");
     prop("cards", {-0.15f, 0.85f, 0}, "cards");
+    if (authored) connect_watch_to_wrist();
   } else if (which == "S03") {
-    sit("韩屿", {-1.4f, 0, 0.1f}, true);
+    person("韩屿", {-1.4f, 0, 0.1f}, shirt_of("韩屿"), false);
     prop("watch", {0, 0.85f, 0.8f}, "watch");
-    for (int i = 0; i < 5; ++i) box(room, {-0.7f + 0.35f * i, 0.87f, -0.3f}, {0.22f, 0.1f, 0.2f}, flat(Color::hex("b2a384")));
+    if (!authored)
+      for (int i = 0; i < 5; ++i)
+        box(room, {-0.7f + 0.35f * i, 0.87f, -0.3f}, {0.22f, 0.1f, 0.2f}, flat(Color::hex("b2a384")));
   } else if (which == "S04") {
     sit("韩屿", {-0.65f, 0, -0.8f});
     sit("苏晴", {0.65f, 0, -0.8f});
     sit("韩暮", {-1.55f, 0, -0.45f});
     sit("郑绮", {1.55f, 0, -0.45f});
-    prop("controller", {-0.65f, 0.9f, -0.35f}, "controller");
-    prop("controller_other", {0.65f, 0.9f, -0.35f}, "controller");
-    prop("controller_mu", {-1.55f, 0.9f, 0.0f}, "controller");
-    prop("controller_zheng", {1.55f, 0.9f, 0.0f}, "controller");
-    box(room, {0, 1.6f, -2.8f}, {1.45f, 0.88f, 0.15f}, flat(kInk));
-    box(room, {0, 1.6f, -2.7f}, {1.28f, 0.7f, 0.02f}, flat(Color::hex("668e9e")));
-    label(room, "CharacterSelection", {0, 1.62f, -2.66f}, 70, 0.002f, Color::hex("ede4ce"), "选人 同一角色\n韩屿→●←苏晴",
-          true);
-  } else if (which == "S05") {
-    person("韩暮", {-0.5f, 0, -1.2f}, shirts().at("韩暮"), true);
-    person("郑绮", {0.5f, 0, -1.2f}, shirts().at("郑绮"), true);
+    const std::pair<const char*, const char*> held[] = {
+        {"controller", "韩屿"}, {"controller_other", "苏晴"}, {"controller_mu", "韩暮"}, {"controller_zheng", "郑绮"}};
+    for (const auto& [id, owner] : held) held_controller(id, owner);
+    add_selection_label();
+    add_opened_snack();
+    if (!authored) {
+      box(room, {0, 1.6f, -2.8f}, {1.45f, 0.88f, 0.15f}, flat(ink()));
+      box(room, {0, 1.6f, -2.7f}, {1.28f, 0.7f, 0.02f}, flat(Color::hex("668e9e")));
+    }
   } else if (which == "S06") {
     sit("苏晴", {-0.3f, 0, -0.85f});
     prop("wallet", {0, 0.85f, 0.78f}, "wallet");
   }
 }
 
-void Room::build_study(const VisualFlags& flags, const std::string& step) {
-  (void)step;
-  auto flag = [&](const char* k) {
-    auto it = flags.find(k);
-    return it != flags.end() && it->second;
-  };
-  build_generic_room();
-  if (auto* env = room->find_child("Environment")) {
-    auto* e = static_cast<WorldEnvironment*>(env);
-    e->environment.background = Color::hex("141a22");
-    e->environment.ambient_energy = 0.32f;
-  }
-  // The friends around the table; the player sits at its near side.
-  person("韩屿", {1.75f, 0, 0.25f}, shirts().at("韩屿"), false, 90);
-  person("苏晴", {-1.75f, 0, 0.25f}, shirts().at("苏晴"), false, -90);
-  if (flag("mu_beside"))
-    person("韩暮", {-0.85f, 0, 1.75f}, shirts().at("韩暮"), false, 160);
-  else
-    person("韩暮", {-0.5f, 0, -0.95f}, shirts().at("韩暮"), false, 0);
-  if (flag("zheng_arrived"))
-    person("郑绮", {0.55f, 0, -0.95f}, shirts().at("郑绮"), flag("zheng_standing"), 0);
-  prop("photo", {-1.05f, 0.83f, -0.45f}, "photo");
-  prop("newspaper", {0.45f, 0.84f, 0.95f}, "newspaper");
-  prop("case", {-0.35f, 0.86f, 0.98f}, "case");
-  prop("medical", {0.95f, 0.86f, 0.55f}, "medical");
-  prop("phone", {0.2f, 0.84f, 1.05f}, "phone");
-  prop("cup", {-0.8f, 0.83f, 0.95f}, "cup");
-  prop("cards", {0.05f, 0.83f, 0.55f}, "cards");
-  prop("paper", {-0.35f, 0.84f, 0.55f}, "paper");
-  prop("bill", {0.9f, 0.84f, 0.95f}, "bill");
-  prop("controller", {1.05f, 0.9f, 0.1f}, "controller");
-  prop("wallet", {-1.0f, 0.85f, 0.55f}, "wallet");
-  prop("keys", {0.7f, 0.84f, 0.2f}, "keys", flag("zheng_arrived"));
-  prop("headphones", {-1.2f, 0.88f, 0.1f}, "headphones");
-  if (!flag("meal_finished")) {
-    for (int i = 0; i < 4; ++i)
-      cylinder(room, {-0.6f + 0.4f * i, 0.86f, -0.1f}, 0.11f, 0.05f, flat(Color::hex("d8d2c0")));
+void Room::held_controller(const std::string& id, const std::string& owner) {
+  auto it = actors.find(owner);
+  if (it == actors.end()) return;
+  Node3D* figure = it->second;
+  Node3D* controller = prop(id, figure->global_position(), "controller");
+  std::unique_ptr<Node> moved = room->remove_child(controller);
+  figure->add_child(std::move(moved));
+  controller->set_position({0, 0.96f, 0.36f});
+  for (int s : {-1, 1}) {
+    const char* side = s < 0 ? "Left" : "Right";
+    if (auto* hand = node3d_at(figure, std::string(side) + "Hand")) hand->set_position({0.11f * s, 0.95f, 0.44f});
+    if (auto* arm = node3d_at(figure, std::string(side) + "Arm")) {
+      arm->set_position({0.23f * s, 0.99f, 0.25f});
+      arm->set_rotation_degrees({-65.0f, 0, -35.0f * s});
+    }
   }
 }
 
-void Room::set_speaker(const std::string& speaker) {
-  const std::string id = speaker.substr(0, speaker.find("（"));
-  speaker_ = id;
-  for (auto& [name, node] : actors)
-    if (auto* mark = node->find_child("SpeakerMark")) static_cast<Node3D*>(mark)->set_visible(name == id);
+void Room::add_borrow_note() {
+  MeshInstance3D* base = box(room, {0.2f, 0.85f, 0.88f}, {0.37f, 0.0005f, 0.27f}, flat(cream()));
+  base->set_name("BorrowNoteBase");
+  if (models_->exists(BORROW_NOTE_MODEL)) {
+    std::unique_ptr<Node3D> model = models_->instance(BORROW_NOTE_MODEL);
+    if (auto mesh = first_mesh(*model)) {
+      base->mesh = mesh;
+      base->material_override = nullptr;
+    }
+  } else {
+    log::warn(std::string("world: ") + BORROW_NOTE_MODEL + " is missing; the note stays a plain sheet");
+  }
+  base->set_scale({0.127f / 0.37f, 1.0f, 0.076f / 0.27f});
+  Label3D* note = label(room, "BorrowNote", {0.2f, 0.866f, 0.88f}, 32, 0.00065f, ink(), "", false);
+  note->set_outline_size(0);
 }
 
-void Room::set_borrow_pose(bool) {}
-void Room::stage_draw_cards(const std::string&) {}
-void Room::reveal_practice_card() {}
+void Room::add_selection_label() {
+  Label3D* l = label(room, "CharacterSelection", {0, 1.62f, -2.66f}, 70, 0.002f, Color::hex("ede4ce"),
+                     "选人 同一角色\n韩屿→●←苏晴", false);
+  l->set_rotation_degrees({0, 0, 0});
+}
 
-void Room::set_conversation_pair(bool on) { conversation_pair_ = on; }
+void Room::add_opened_snack() {
+  auto* snack = room->add<Node3D>("OpenedSnack");
+  snack->set_meta("opened", true);
+  snack->set_position({0, 0.86f, 0.45f});
+  const Color bag = Color::hex("b09b68");
+  box(snack, {0, 0.06f, 0}, {0.25f, 0.12f, 0.19f}, flat(bag));
+  box(snack, {0, 0.124f, 0}, {0.2f, 0.008f, 0.14f}, flat(Color::hex("463c32")));
+  for (int s : {-1, 1})
+    box(snack, {0.13f * s, 0.12f, 0}, {0.08f, 0.012f, 0.19f}, flat(bag))->set_rotation_degrees({0, 0, 24.0f * s});
+  for (float x : {-0.1f, 0.0f, 0.1f}) sphere(snack, {x, 0.015f, 0.2f}, {0.06f, 0.02f, 0.07f}, flat(Color::hex("d5b977")));
+}
 
-std::vector<glm::vec3> Room::speech_bounds(const std::string& actor, bool whole) const {
-  auto it = actors.find(actor);
-  if (it == actors.end() || !it->second->is_visible_in_tree()) return {};
-  const Node3D* a = it->second;
-  const float head = static_cast<float>(a->meta("head_height").as_double(1.58));
-  const float top = head + 0.22f;
-  const float bottom = whole ? 0.0f : head - 0.2f;
-  const glm::mat4& g = a->global_transform();
-  auto at = [&](float x, float y) { return glm::vec3(g * glm::vec4(x, y, 0, 1)); };
-  return {at(-0.25f, top), at(-0.25f, bottom), at(0.25f, top), at(0.25f, bottom)};
+void Room::connect_watch_to_wrist() {
+  Node3D* watch = props.count("watch") ? props["watch"] : nullptr;
+  if (!watch) return;
+  auto wrist = std::make_unique<Node3D>("ConnectedWrist");
+  std::vector<Node*> geometry;
+  for (auto& c : watch->children())
+    if (dynamic_cast<GeometryInstance3D*>(c.get())) geometry.push_back(c.get());
+  for (Node* g : geometry) wrist->add_child(watch->remove_child(g));
+  Node3D* w = static_cast<Node3D*>(watch->add_child(std::move(wrist)));
+  box(w, {0, -0.02f, 0.21f}, {0.15f, 0.09f, 0.28f}, flat(skin()));
+  box(w, {0, -0.07f, 0.72f}, {0.2f, 0.16f, 0.8f}, flat(Color::hex("555d59")));
 }
 
 Label3D* Room::find_label(const std::string& name) const {
   if (!room) return nullptr;
-  return dynamic_cast<Label3D*>(room->find_child(name));
+  Label3D* found = nullptr;
+  room->visit([&](Node& n) {
+    if (!found && n.name() == name) found = dynamic_cast<Label3D*>(&n);
+  });
+  return found;
 }
 
-void Room::process(double dt) { time_ += dt; }
+void Room::stage_draw_cards(const std::string&) {}
+void Room::reveal_practice_card() {}
 
 }  // namespace yt::game
