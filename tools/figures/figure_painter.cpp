@@ -346,10 +346,6 @@ void paint_arm(const Brush& b, const Look& look, const Pose& pose, const Frame& 
     b.paint([&](cairo_t* cr) { limb(cr, S, mid, 0.064 * u, 0.056 * u); }, sleeve, 0.016);
   } else {
     b.paint([&](cairo_t* cr) { bent_limb(cr, S, E, H, 0.06 * u, 0.048 * u, 0.04 * u); }, sleeve, 0.016);
-    // The cuff.
-    const Point cuff{E.x + (H.x - E.x) * 0.86, E.y + (H.y - E.y) * 0.86};
-    b.paint([&](cairo_t* cr) { limb(cr, cuff, at(cuff, (H.x - E.x) * 0.1, (H.y - E.y) * 0.1), 0.043 * u, 0.042 * u); },
-            shade(sleeve, 0.9), 0.008);
   }
   (void)pose;
   paint_hand(b, look, H, u);
