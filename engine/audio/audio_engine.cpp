@@ -108,8 +108,10 @@ void EngineCore::retire(std::shared_ptr<const PcmData> data) {
 }
 
 void EngineCore::mix_null(double dt) {
-  if (!(dt > 0.0)) return;
-  null_carry_ += std::min(dt, 10.0) * AudioEngine::kSampleRate;
+  if (!(dt > 0.0) || !std::isfinite(dt)) return;
+  // Every second given is mixed, so long steps in tests land exactly; only an absurd step is
+  // cut to an hour rather than spending minutes mixing it.
+  null_carry_ += std::min(dt, 3600.0) * AudioEngine::kSampleRate;
   auto frames = static_cast<std::int64_t>(null_carry_);
   null_carry_ -= static_cast<double>(frames);
   const int block = options_.buffer_frames;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "tests/audio/audio_fixture.h"
@@ -37,6 +38,17 @@ TEST_F(Player, PositionFollowsTheGameClockAndTheEndIsReportedOnce) {
   EXPECT_DOUBLE_EQ(player.playback_position(), 0.0);
   engine.update(1.0);
   EXPECT_EQ(finished, 1);
+}
+
+TEST_F(Player, LongStepsLandExactly) {
+  player.set_stream(constant(40.0, 0.1f));
+  player.play();
+  engine.update(30.0);
+  EXPECT_NEAR(player.playback_position(), 30.0, 1e-9);
+  engine.update(std::numeric_limits<double>::infinity());  // ignored, as are NaN and negatives
+  engine.update(std::numeric_limits<double>::quiet_NaN());
+  engine.update(-5.0);
+  EXPECT_NEAR(player.playback_position(), 30.0, 1e-9);
 }
 
 TEST_F(Player, LoopWrapsAtItsEndBeforeTheStreamEndsAndNeverFinishes) {
