@@ -166,3 +166,43 @@ TEST(Utf8, MalformedBytesBecomeReplacementMarks) {
 
 }  // namespace
 }  // namespace yt
+
+namespace yt {
+namespace {
+
+// Random mixes of ideographs, closing and opening punctuation, spaces, Latin and breaks:
+// every layout keeps the text's order, never loses a visible character and stays in range.
+TEST(LineBreaking, RandomTextsLayOutCompletelyAndInOrder) {
+  auto font = test::pixel_font();
+  ASSERT_TRUE(font);
+  const std::u32string pool = U"谁都没说实话，。！？「」（）『』 abcXYZ-/\n　…—";
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::u32string text;
+    const size_t n = next() % 60;
+    for (size_t i = 0; i < n; ++i) text.push_back(pool[next() % pool.size()]);
+    TextLayoutOptions o;
+    o.size = 24;
+    o.autowrap = static_cast<Autowrap>(next() % 4);
+    o.wrap_width = static_cast<float>(next() % 200);
+    const TextLayout l = layout_text(text, *font, o);
+    size_t cursor = 0;
+    for (const TextLine& line : l.lines) {
+      ASSERT_LE(line.begin, line.end);
+      ASSERT_LE(line.end, text.size());
+      ASSERT_GE(line.begin, cursor) << "lines run forward";
+      for (size_t k = cursor; k < line.begin; ++k) {
+        EXPECT_TRUE(is_space(text[k]) || text[k] == U'\n') << "only spaces and breaks fall between lines";
+      }
+      cursor = line.end;
+    }
+    for (size_t k = cursor; k < text.size(); ++k) EXPECT_TRUE(is_space(text[k]) || text[k] == U'\n');
+  }
+}
+
+}  // namespace
+}  // namespace yt
