@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace yt::voices {
 namespace {
 
@@ -56,6 +58,48 @@ TEST(UtterancePlan, NamesEachLineByItsPlaceInTheData) {
   // Stage directions are never voiced; the document body is not a Line.
   EXPECT_EQ(find(plan, "story_steps_0_lines_1"), nullptr);
   EXPECT_EQ(plan.utterances.size(), 8u);
+}
+
+TEST(UtterancePlan, LinesAreSaidInTheEraOfTheirScene) {
+  json story = story_with_twelve_steps();
+  story["steps"][0]["scene"] = "S01";
+  story["steps"][4]["scene"] = "S02";
+  story["steps"][4]["lines"] = json::array({json::array({"韩屿", "你抽一张。"})});
+  story["steps"][3]["scene"] = "S01";
+  const auto plan = plan_utterances(story, "story.json", json(), "");
+  struct Case {
+    const char* id;
+    Era era;
+  };
+  for (const auto& c : {Case{"story_steps_0_lines_0", Era::memory}, Case{"story_steps_4_lines_0", Era::youth},
+                        Case{"story_watch_lines_0", Era::youth}, Case{"story_steps_3_after_0", Era::present},
+                        Case{"story_steps_0_response", Era::present}, Case{"story_opening_0", Era::present},
+                        Case{"story_steps_11_lines_6", Era::present}}) {
+    const auto* u = find(plan, c.id);
+    ASSERT_NE(u, nullptr) << c.id;
+    EXPECT_EQ(u->era, c.era) << c.id;
+  }
+  // Steps that are not a list of records leave every line in the present, and nothing breaks.
+  const auto odd = plan_utterances(json{{"steps", {{"a", {{"lines", json::array({json::array({"韩屿", "好。"})})}}}}}},
+                                   "story.json", json(), "");
+  ASSERT_EQ(odd.utterances.size(), 1u);
+  EXPECT_EQ(odd.utterances[0].era, Era::present);
+}
+
+TEST(SpeakerVoices, EachPersonKeepsOneVoiceAndSoundsYoungerInThePast) {
+  const auto tonight = voice_for_speaker("韩屿", Era::present);
+  const auto memory = voice_for_speaker("韩屿", Era::memory);
+  const auto teens = voice_for_speaker("韩屿", Era::youth);
+  EXPECT_EQ(tonight.voice, teens.voice);
+  EXPECT_LT(tonight.pitch, memory.pitch);
+  EXPECT_LT(memory.pitch, teens.pitch);
+  EXPECT_LE(tonight.rate, teens.rate);
+  // The inner voice is tonight's, and no two of the five share a setting.
+  EXPECT_EQ(voice_for_speaker("唐若衡（心声）", Era::youth).describe(), voice_for_speaker("唐若衡（心声）").describe());
+  std::set<std::string> settings;
+  for (const char* speaker : {"唐若衡", "唐若衡（心声）", "韩暮", "韩屿", "苏晴", "郑绮", "店主（画外）", "路人（画外）"}) {
+    EXPECT_TRUE(settings.insert(voice_for_speaker(speaker).describe()).second) << speaker;
+  }
 }
 
 TEST(UtterancePlan, ModeAndActorFollowTheSpeaker) {

@@ -180,7 +180,7 @@ VoiceRunReport generate_voices(const VoiceJob& job) {
   for (const auto& utterance : plan.utterances) works.push_back({utterance, {}, {}, kVoiceFolder});
   for (const auto& remark : remarks) works.push_back({remark, {}, {}, kGuidanceVoiceFolder});
   for (auto& work : works) {
-    work.setting = voice_for_speaker(work.plan.speaker);
+    work.setting = voice_for_speaker(work.plan.speaker, work.plan.era);
     work.key = recording_key(work.setting, work.plan.text);
   }
 

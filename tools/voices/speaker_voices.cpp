@@ -58,6 +58,30 @@ VoiceSetting voice_for_speaker(std::string_view speaker) {
   return fallback_voice(speaker, is_offscreen_speaker(speaker));
 }
 
+VoiceSetting voice_for_speaker(std::string_view speaker, Era era) {
+  VoiceSetting setting = voice_for_speaker(speaker);
+  if (era == Era::present || is_inner_speaker(speaker) || is_offscreen_speaker(speaker)) return setting;
+  const auto actor = speaker_actor_name(speaker);
+  struct Shift {
+    std::string_view actor;
+    int pitch_memory, pitch_youth;
+    double rate_memory, rate_youth;
+  };
+  static constexpr Shift kShifts[] = {
+      {"唐若衡", 3, 6, 1.05, 1.08},
+      {"韩屿", 2, 7, 1.02, 1.06},
+      {"韩暮", 2, 5, 1.04, 1.06},  // more energy then: the elder brother, not tired yet
+      {"郑绮", 2, 4, 1.0, 1.02},
+  };
+  for (const auto& shift : kShifts) {
+    if (shift.actor != actor) continue;
+    const bool young = era == Era::youth;
+    setting.pitch += young ? shift.pitch_youth : shift.pitch_memory;
+    setting.rate = static_cast<int>(setting.rate * (young ? shift.rate_youth : shift.rate_memory) + 0.5);
+  }
+  return setting;
+}
+
 std::string speaker_actor_name(std::string_view speaker) {
   const auto cut = speaker.find("（");
   return std::string(cut == std::string_view::npos ? speaker : speaker.substr(0, cut));

@@ -14,10 +14,17 @@ struct VoiceSetting {
   std::string describe() const;  // stable text of every field, part of the cache key
 };
 
+// When a line is said: tonight in the study, in a memory of their twenties, or in the two
+// memories of their teens (the practice room and the watch shop).
+enum class Era { present, memory, youth };
+
 // The setting for a speaker as the story writes it. The player's inner voice is his own voice,
 // flatter, a little slower and softer; off-screen voices get voices of their own; a speaker
 // nobody cast still gets a stable voice chosen from its name.
 VoiceSetting voice_for_speaker(std::string_view speaker);
+// The same voice, younger: a little higher and quicker in the past, more so in the teens. The
+// player's inner voice is tonight's whatever it remembers.
+VoiceSetting voice_for_speaker(std::string_view speaker, Era era);
 
 // The part of a speaker before "（": the actor it names.
 std::string speaker_actor_name(std::string_view speaker);

@@ -1,5 +1,6 @@
 #include "tools/voices/utterance_plan.h"
 
+#include <charconv>
 #include <map>
 
 #include "tools/voices/speaker_voices.h"
@@ -37,9 +38,29 @@ std::string id_of(const std::vector<std::string>& path) {
   return out;
 }
 
+// The practice room (S02) and the watch shop (S03) are the teens; the other memories the
+// twenties; everything outside a memory step's `lines` is said in the study tonight.
+Era era_of(const json& story, const std::vector<std::string>& path) {
+  if (path.size() >= 2 && path[0] == "watch" && path[1] == "lines") return Era::youth;
+  if (path.size() < 3 || path[0] != "steps" || path[2] != "lines") return Era::present;
+  const auto& steps = story["steps"];
+  size_t index = 0;
+  const auto* digits = path[1].data();
+  const auto parsed = std::from_chars(digits, digits + path[1].size(), index);
+  if (!steps.is_array() || parsed.ec != std::errc() || index >= steps.size() || !steps[index].is_object()) {
+    return Era::present;
+  }
+  const auto scene = steps[index].value("scene", json());
+  if (!scene.is_string()) return Era::present;
+  const auto id = scene.get<std::string>();
+  if (id == "S02" || id == "S03") return Era::youth;
+  return id.rfind("S0", 0) == 0 && id != "S00" ? Era::memory : Era::present;
+}
+
 class Planner {
  public:
-  Planner(UtterancePlan& plan, std::string story_name) : plan_(plan), story_name_(std::move(story_name)) {}
+  Planner(UtterancePlan& plan, std::string story_name, const json& story)
+      : plan_(plan), story_name_(std::move(story_name)), story_(story) {}
 
   void walk(const json& value, std::vector<std::string>& path) {
     if (is_line_list(value)) {
@@ -86,8 +107,9 @@ class Planner {
         plan_.warnings.push_back(story_name_ + ": " + slash_path(path) +
                                  ": expected a Line [speaker, text] of two texts; skipped");
       } else if (!is_stage_direction(line[0].get<std::string>())) {
-        add(make_utterance(id_of(path), line[0].get<std::string>(), line[1].get<std::string>()),
-            story_name_ + ": " + slash_path(path));
+        auto utterance = make_utterance(id_of(path), line[0].get<std::string>(), line[1].get<std::string>());
+        utterance.era = era_of(story_, path);
+        add(std::move(utterance), story_name_ + ": " + slash_path(path));
       }
       path.pop_back();
     }
@@ -105,12 +127,13 @@ class Planner {
 
   UtterancePlan& plan_;
   std::string story_name_;
+  const json& story_;
 };
 
 }  // namespace
 
 PlannedUtterance make_utterance(std::string id, std::string speaker, std::string text) {
-  PlannedUtterance utterance{std::move(id), std::move(speaker), std::move(text), "spoken", ""};
+  PlannedUtterance utterance{std::move(id), std::move(speaker), std::move(text), "spoken", "", Era::present};
   if (is_inner_speaker(utterance.speaker)) {
     utterance.mode = "inner";
   } else if (!is_offscreen_speaker(utterance.speaker)) {
@@ -123,7 +146,7 @@ PlannedUtterance make_utterance(std::string id, std::string speaker, std::string
 UtterancePlan plan_utterances(const json& story, const std::string& story_name, const json& extra_lines,
                               const std::string& extra_name) {
   UtterancePlan plan;
-  Planner planner(plan, story_name);
+  Planner planner(plan, story_name, story);
   if (!story.is_object()) {
     if (!story.is_null()) plan.warnings.push_back(story_name + ": expected a JSON object; no story lines voiced");
   } else {

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/voices/speaker_voices.h"
+
 namespace yt::voices {
 
 struct PlannedUtterance {
@@ -21,6 +23,7 @@ struct PlannedUtterance {
   std::string text;
   std::string mode;   // "spoken" or "inner"
   std::string actor;  // figure whose mouth follows the voice; empty for none
+  Era era = Era::present;  // a memory step's lines are said in its memory; the rest tonight
 };
 
 struct UtterancePlan {
