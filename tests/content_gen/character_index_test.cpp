@@ -141,3 +141,43 @@ TEST_F(CharacterIndex, StudyBuiltInImagesHoldTheirFixedFrames) {
 
 }  // namespace
 }  // namespace yt::test
+
+namespace yt::test {
+namespace {
+
+// The game-night floor fit maps fixed marks of this picture onto the rug and the camera plane;
+// the painting has to put the body where the marks say.
+TEST(FloorFigure, PaintedBodyMeetsTheFitMarks) {
+  const Image image = read_generated_image("assets/characters/S04-floor-v3/han-mu-floor-shoes-v3.png");
+  ASSERT_EQ(image.width, 1254);
+  ASSERT_EQ(image.height, 1254);
+  int top = -1;
+  for (int y = 0; y < image.height && top < 0; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (opaque(image, x, y)) {
+        top = y;
+        break;
+      }
+  EXPECT_NEAR(top, 67, 6) << "hair top";
+  auto near_body = [&](int mx, int my) {
+    for (int dy = -12; dy <= 12; ++dy)
+      for (int dx = -12; dx <= 12; ++dx) {
+        const int x = mx + dx, y = my + dy;
+        if (x >= 0 && y >= 0 && x < image.width && y < image.height && opaque(image, x, y)) return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(near_body(764, 930)) << "hip";
+  EXPECT_TRUE(near_body(310, 1090)) << "left sole";
+  EXPECT_TRUE(near_body(833, 1202)) << "right sole";
+  EXPECT_TRUE(opaque(image, 720, 730)) << "controller";
+  // Nothing outside the body box the fit uses for the whole-figure speech bounds.
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      if (!opaque(image, x, y)) continue;
+      ASSERT_TRUE(x >= 158 && x < 158 + 1016 && y >= 66 && y < 66 + 1144) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace yt::test

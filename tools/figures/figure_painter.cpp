@@ -275,7 +275,7 @@ void paint_legs(const Brush& b, const Look& look, const Pose& pose, const Frame&
   const Point knee_l{-0.36 * u, P.y + 0.02 * u};
   const Point sole_l{-0.49 * u, P.y - 0.233 * u};
   const Point hip_r{0.08 * u, P.y - 0.05 * u};
-  const Point sole_r{0.075 * u, P.y - 0.33 * u};  // the sole itself lands near (833, 1202)
+  const Point sole_r{0.075 * u, P.y - 0.322 * u};  // the sole itself lands near (833, 1202)
   b.paint([&](cairo_t* cr) { limb(cr, hip_l, knee_l, 0.1 * u, 0.075 * u); }, cloth, 0.02);
   b.paint([&](cairo_t* cr) { limb(cr, knee_l, at(sole_l, 0.02 * u, 0.05 * u), 0.07 * u, 0.052 * u); }, cloth, 0.02);
   b.paint([&](cairo_t* cr) { smooth_closed(cr, {{sole_l.x - 0.07 * u, sole_l.y + 0.01 * u}, {sole_l.x + 0.05 * u, sole_l.y + 0.04 * u},
