@@ -41,6 +41,17 @@ Tween& Tween::chain() {
   chain_next_ = true;
   return *this;
 }
+Tween& Tween::bind(std::weak_ptr<const void> owner) {
+  owners_.push_back(std::move(owner));
+  return *this;
+}
+
+bool Tween::owner_gone() const {
+  for (const auto& o : owners_)
+    if (o.expired()) return true;
+  return false;
+}
+
 Tween& Tween::set_trans(Trans t) {
   trans_ = t;
   return *this;

@@ -9,12 +9,12 @@
 //   t->property([&](float v) { lids.set_closure(v); }, 0.0f, 1.0f, 0.18).sine();
 //   t->interval(0.12);
 //   t->callback([&] { rebuild_world(); });
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
-#include <deque>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -114,6 +114,9 @@ class Tween {
   Tween& set_parallel(bool all = true);
   // The next step waits for the current group to end.
   Tween& chain();
+  // Ties the tween to something that may go first (a node of a room that is rebuilt): once
+  // `owner` has expired the tween is dead, before any setter could touch what is gone.
+  Tween& bind(std::weak_ptr<const void> owner);
   // Transition and ease of the steps that do not choose their own (linear, in-out).
   Tween& set_trans(Trans t);
   Tween& set_ease(Ease e);
@@ -123,7 +126,8 @@ class Tween {
   void play();
   // Stops the tween where it is; it does not emit `finished`.
   void kill();
-  bool is_valid() const { return !finished_ && !killed_; }  // neither finished nor killed
+  // Neither finished, killed, nor bound to an owner that is gone.
+  bool is_valid() const { return !finished_ && !killed_ && !owner_gone(); }
   bool is_running() const { return is_valid() && !paused_; }
   bool is_paused() const { return paused_; }
   bool is_finished() const { return finished_; }
@@ -145,7 +149,9 @@ class Tween {
   // Runs the steps of the current group at its elapsed time; true when all have ended.
   bool run_group(Group& group);
   void finish();
+  bool owner_gone() const;
 
+  std::vector<std::weak_ptr<const void>> owners_;
   std::deque<Group> groups_;  // a deque: callbacks may add steps while a group runs
   size_t current_ = 0;
   Trans trans_ = Trans::linear;

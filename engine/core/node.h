@@ -85,6 +85,13 @@ class Node {
   // Removes every descendant marked by queue_free (not the root itself).
   void flush_deletions();
 
+  // Expires when this node is destroyed, so something that outlives a rebuilt room (an
+  // animation, a wait) can tell that its node is gone without holding a dangling pointer.
+  std::weak_ptr<const void> lifetime() const {
+    if (!lifetime_) lifetime_ = std::make_shared<char>();
+    return lifetime_;
+  }
+
  protected:
   // Called after this node was attached to or detached from a parent.
   virtual void on_parent_changed() {}
@@ -96,6 +103,7 @@ class Node {
   VariantDict meta_;
   std::set<std::string> groups_;
   bool queued_for_deletion_ = false;
+  mutable std::shared_ptr<const void> lifetime_;  // made on first request
 };
 
 }  // namespace yt

@@ -352,3 +352,56 @@ TEST(TweenZeroLength, AZeroLengthStepLandsOnItsTargetAtOnce) {
 
 }  // namespace
 }  // namespace yt
+
+#include "engine/anim/task_scheduler.h"
+#include "engine/core/node.h"
+
+namespace yt {
+namespace {
+
+// A prop whose tween outlives the room it was in: the study is rebuilt from scratch.
+struct Prop : Node {
+  using Node::Node;
+  float height = 0;
+};
+
+TEST(TweenBinding, ARebuiltRoomEndsTheTweensOfItsNodesBeforeTheyTouchThem) {
+  TweenRunner runner;
+  TaskScheduler sched;
+  auto room = std::make_unique<Node>("Room");
+  Prop* cup = room->add<Prop>("Cup");
+  TweenHandle lift = runner.create();
+  lift->bind(cup->lifetime());
+  lift->property([cup](float h) { cup->height = h; }, 0.0f, 1.0f, 1.0);
+  bool waiter_resumed = false;
+  auto waiter = [&]() -> Task {
+    co_await sched.finished(lift);
+    waiter_resumed = true;
+  };
+  sched.start(waiter());
+  runner.step(0.5);
+  EXPECT_NEAR(cup->height, 0.5, 1e-6);
+  room = std::make_unique<Node>("Room");  // the old cup is gone; ASan sees any later write
+  EXPECT_FALSE(lift->is_valid());
+  runner.step(0.5);
+  sched.step(0.5);
+  EXPECT_TRUE(waiter_resumed);
+  EXPECT_FALSE(lift->is_finished()) << "it ended, it did not finish";
+  EXPECT_EQ(runner.count(), 0u);
+}
+
+TEST(TweenBinding, ACallbackThatRebuildsTheRoomStopsTheRestOfItsStep) {
+  TweenRunner runner;
+  auto room = std::make_unique<Node>("Room");
+  Prop* cup = room->add<Prop>("Cup");
+  TweenHandle t = runner.create();
+  t->bind(cup->lifetime());
+  t->callback([&] { room.reset(); });
+  t->parallel();
+  t->property([cup](float h) { cup->height = h; }, 0.0f, 1.0f, 0.0);  // same moment, after the rebuild
+  runner.step(0.1);
+  EXPECT_FALSE(t->is_valid());
+}
+
+}  // namespace
+}  // namespace yt
