@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/platform/app.h"
+#include "game/controller/run_game.h"
 #include "game/demo/audio_demo.h"
 #include "game/demo/demo_3d.h"
 #include "game/demo/ui_demo.h"
@@ -142,9 +143,7 @@ int main(int argc, char** argv) {
   if (args.demo == "3d") return yt::game::run_3d_demo(*app);
   if (args.demo == "ui") return yt::game::run_ui_demo(*app);
   if (args.demo == "world") return yt::game::run_world_demo(*app, args.demo_args);
-  return app->run([](double) {},
-                  [] {
-                    glClearColor(0x10 / 255.0f, 0x14 / 255.0f, 0x1c / 255.0f, 1.0f);
-                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                  });
+  yt::game::GameOptions options;
+  options.new_game = args.new_game;
+  return yt::game::run_game(*app, options);
 }

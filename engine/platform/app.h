@@ -56,6 +56,8 @@ class App {
   bool step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_event = {});
   void quit(int status = 0);
   bool quitting() const { return quitting_; }
+  // Lets run() be called again after quit() (a game that reloads itself).
+  void resume() { quitting_ = false; }
   int exit_status() const { return status_; }
 
   // Asks for the whole game to be made anew after this frame (a new game); run_root() acts

@@ -1,0 +1,98 @@
+#include "game/audio/dialogue_voice.h"
+
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_stream.h"
+#include "engine/core/log.h"
+
+namespace yt::game {
+namespace {
+std::string key_of(const std::string& speaker, const std::string& text) { return speaker + '\x1f' + text; }
+}  // namespace
+
+DialogueVoice::DialogueVoice(AudioEngine& engine, const ResourceRoots& roots)
+    : engine_(engine), roots_(roots), player_(std::make_unique<AudioPlayer>(engine, "Dialogue", "DialogueVoice")) {}
+
+DialogueVoice::~DialogueVoice() = default;
+
+bool DialogueVoice::setup(const std::string& index_path, std::string* error) {
+  std::string text;
+  if (!roots_.read_text(index_path, &text, error)) return false;
+  const auto json = nlohmann::json::parse(text, nullptr, false);
+  if (!json.is_object() || !json.contains("utterances") || !json["utterances"].is_array()) {
+    if (error) *error = index_path + ": expected an object with an array \"utterances\"";
+    return false;
+  }
+  records_.clear();
+  lookup_.clear();
+  for (const auto& u : json["utterances"]) {
+    if (!u.is_object() || !u.contains("id") || !u["id"].is_string()) continue;
+    const std::string id = u["id"].get<std::string>();
+    records_[id] = u;
+    if (u.contains("speaker") && u["speaker"].is_string() && u.contains("text") && u["text"].is_string()) {
+      lookup_.emplace(key_of(u["speaker"].get<std::string>(), u["text"].get<std::string>()), id);
+    }
+  }
+  return true;
+}
+
+std::string DialogueVoice::resolve(const std::string& speaker, const std::string& text) const {
+  auto it = lookup_.find(key_of(speaker, text));
+  return it == lookup_.end() ? std::string() : it->second;
+}
+
+const nlohmann::json* DialogueVoice::record(const std::string& id) const {
+  auto it = records_.find(id);
+  return it == records_.end() ? nullptr : &it->second;
+}
+
+bool DialogueVoice::play_line(const std::string& speaker, const std::string& text) {
+  const std::string id = resolve(speaker, text);
+  if (id.empty()) return false;
+  return play_id(id);
+}
+
+bool DialogueVoice::play_id(const std::string& id, double from_seconds) {
+  cancel();
+  const nlohmann::json* r = record(id);
+  if (!r || !r->contains("file") || !(*r)["file"].is_string()) return false;
+  const std::string file = (*r)["file"].get<std::string>();
+  if (file.empty() || broken_.count(file)) return false;
+  std::string error;
+  auto path = roots_.resolve(file, &error);
+  std::optional<AudioStream> stream;
+  if (path) stream = load_wav(*path, &error);
+  if (!stream) {
+    broken_[file] = true;
+    log::error("voice " + id + ": " + error);
+    return false;
+  }
+  player_->set_stream(std::move(*stream));
+  player_->play(from_seconds);
+  active_id_ = id;
+  was_playing_ = true;
+  line_started.emit(id);
+  return true;
+}
+
+void DialogueVoice::cancel() {
+  player_->stop();
+  active_id_.clear();
+  was_playing_ = false;
+}
+
+bool DialogueVoice::is_playing() const { return player_->playing(); }
+double DialogueVoice::playback_position() const { return player_->playback_position(); }
+void DialogueVoice::seek(double seconds) { player_->seek(seconds); }
+void DialogueVoice::set_paused(bool paused) { player_->set_stream_paused(paused); }
+
+void DialogueVoice::update() {
+  if (was_playing_ && !player_->playing()) {
+    was_playing_ = false;
+    const std::string id = active_id_;
+    active_id_.clear();
+    line_finished.emit(id);
+  }
+}
+
+}  // namespace yt::game

@@ -1,0 +1,61 @@
+#pragma once
+// DialogueVoice: plays the recorded voice of story lines. Each line is looked up by its exact
+// speaker and text in the voice index; one utterance plays at a time on the "Dialogue" bus.
+// The controller connects `line_started` to its caption start and `line_finished` to its
+// voice-finished handler, and calls update() once per frame after the audio engine.
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/resources.h"
+#include "engine/core/signal.h"
+
+namespace yt {
+class AudioEngine;
+class AudioPlayer;
+}  // namespace yt
+
+namespace yt::game {
+
+class DialogueVoice {
+ public:
+  explicit DialogueVoice(AudioEngine& engine, const ResourceRoots& roots = ResourceRoots::standard());
+  ~DialogueVoice();
+
+  // Reads the voice index ("utterances" array). False with *error when it cannot be read.
+  bool setup(const std::string& index_path, std::string* error = nullptr);
+
+  // The utterance id for a speaker and text, or empty when the index has none.
+  std::string resolve(const std::string& speaker, const std::string& text) const;
+  // The whole record of an utterance, or null.
+  const nlohmann::json* record(const std::string& id) const;
+
+  // Plays the line's recording; false (and nothing plays) when it has none or cannot load.
+  bool play_line(const std::string& speaker, const std::string& text);
+  bool play_id(const std::string& id, double from_seconds = 0.0);
+  // Stops the utterance without a finished event.
+  void cancel();
+  bool is_playing() const;
+  const std::string& active_id() const { return active_id_; }
+  double playback_position() const;
+  void seek(double seconds);
+  void set_paused(bool paused);
+  // Emits line_finished for an utterance that reached its end this frame.
+  void update();
+
+  Signal<std::string> line_started;
+  Signal<std::string> line_finished;
+
+ private:
+  AudioEngine& engine_;
+  const ResourceRoots& roots_;
+  std::map<std::string, nlohmann::json> records_;
+  std::map<std::string, std::string> lookup_;
+  std::map<std::string, bool> broken_;  // files that failed to load, logged once
+  std::unique_ptr<AudioPlayer> player_;
+  std::string active_id_;
+  bool was_playing_ = false;
+};
+
+}  // namespace yt::game

@@ -1,0 +1,334 @@
+#pragma once
+// GameController: the root of the game. It owns the story state, the world in its off-screen
+// view, the camera, the sounds, the voice and every interface widget, and turns the story
+// state's Effects into line sequences, transitions, staged actions, the opening, the ending
+// and the checkpoint. One class, split over files by concern (main_*.cpp).
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/anim/task_scheduler.h"
+#include "engine/anim/tween_runner.h"
+#include "engine/core/node.h"
+#include "engine/core/resources.h"
+#include "engine/core/signal.h"
+#include "game/controller/look_spring.h"
+#include "game/controller/reveal.h"
+#include "game/controller/staging_rules.h"
+#include "game/hud/hud.h"
+#include "game/story/effect.h"
+#include "game/story/story_state.h"
+
+union SDL_Event;
+
+namespace yt {
+class App;
+class AudioEngine;
+class Camera3D;
+class CanvasRenderer;
+class Control;
+class OffscreenView;
+class Renderer3D;
+class UiTree;
+struct InputEvent;
+}  // namespace yt
+
+namespace yt::game {
+
+class Room;
+class DialogueVoice;
+class DialogueCaption;
+class SpeakingMouth;
+class Soundscape;
+class DocumentReaderUI;
+
+// What the command line and the environment ask of a run.
+struct GameOptions {
+  bool new_game = false;
+  bool headless_audio = false;  // use the null audio device (tests)
+  const ResourceRoots* roots = nullptr;  // default: ResourceRoots::standard()
+};
+
+inline constexpr glm::ivec2 WORLD_SIZE{640, 400};
+inline constexpr const char* CREAM = "ede4ce";
+inline constexpr const char* MUTED = "b5b5a3";
+inline constexpr float LOOK_RESPONSE = kLookResponse;
+inline constexpr const char* FINAL_VOICE_ID = "story_steps_11_lines_6";
+inline constexpr const char* ENDING_TITLE = "谁都没说实话";
+inline constexpr const char* SAVE_PATH = "checkpoint.json";
+inline constexpr double kPickRayLength = 12.0;
+
+// A saved line position: where the S02 lines stood when the watch memory was entered.
+struct LineCursor {
+  Lines lines;
+  int line_index = 0;
+  bool dialogue_shown = false;
+  glm::mat4 camera_transform{1.0f};
+  float camera_fov = 67.0f;
+  std::function<void()> line_done;
+};
+
+struct SavedView {
+  glm::mat4 transform{1.0f};
+  float fov = 48.0f;
+};
+
+class GameController {
+ public:
+  // Loads the data and builds the whole game; on a data failure returns null with *error
+  // naming the file and what is wrong.
+  static std::unique_ptr<GameController> create(App& app, const GameOptions& options, std::string* error);
+  ~GameController();
+  GameController(const GameController&) = delete;
+  GameController& operator=(const GameController&) = delete;
+
+  // --- one frame ---------------------------------------------------------------------------
+  void handle_sdl_event(const SDL_Event& event);
+  void update(double dt);
+  void draw();
+  // Set when the player chose "离开游戏" or "新游戏" (which restarts the whole game).
+  bool wants_quit() const { return quit_requested_; }
+  bool wants_restart() const { return restart_requested_; }
+
+  // --- read access for checks and tests ---------------------------------------------------
+  StoryState& story() { return *story_; }
+  Room& world() { return *world_; }
+  Camera3D& camera() { return *camera_; }
+  Hud& hud() { return hud_; }
+  Soundscape& soundscape() { return *soundscape_; }
+  DialogueVoice& voice() { return *voice_; }
+  bool is_busy() const { return busy; }
+  bool is_paused() const { return paused; }
+  bool dialogue_shown() const;
+  bool document_shown() const;
+  const Lines& current_lines() const { return lines; }
+  int current_line_index() const { return line_index; }
+  const std::string& pending_selection() const { return pending_object; }
+  const std::string& active_document_id() const { return active_document; }
+  const std::string& hover_text() const { return hover_text_; }
+  bool opening_running() const { return opening_active; }
+  bool black_ending_locked() const { return black_ending; }
+  bool final_sentence_playing() const { return final_sentence; }
+  const std::map<std::string, bool>& visual_flag_map() const { return visual_flags; }
+  glm::ivec2 view_size() const;
+
+  // --- actions the player triggers (also used by scripted checks) ---------------------------
+  void select_at(glm::vec2 window_point);  // a left click on the world
+  void confirm();                          // Space / Enter
+  void escape();                           // Esc
+  void _next_line(bool automatic = false);
+  void _choose_response();
+  void _return_memory();
+  void _toggle_menu();
+  void _resume_checkpoint();
+  void _reset_view();
+  void _new_game();
+  void _close_document();
+  void _switch_document(const std::string& id);
+  void _turn_camera(glm::vec2 delta_degrees);
+  std::string _pick_object(glm::vec2 window_point);
+  void _interact(const std::string& item_id);
+  bool _can_look() const;
+
+ private:
+  GameController(App& app, const GameOptions& options);
+  bool load_data(std::string* error);
+  void startup();
+
+  // start-up and camera (main_startup.cpp)
+  void _configure_camera(const std::string& scene);
+  void _update_scene_title();
+  void build_world(const std::string& scene);
+
+  // frame and input (main_frame.cpp)
+  void frame_work(double dt);
+  void handle_input(const InputEvent& event);
+  void _sync_look();
+  void _advance_look(double dt);
+  void _update_hover(glm::vec2 window_point);
+  void _handle_effect(const Effect& effect);
+  void idle_blink_tick(double dt);
+  void update_reading_and_menu_state();
+  glm::vec2 camera_angles() const;
+  void set_camera_angles(glm::vec2 angles);
+  void new_blink_wait();
+
+  // lines (main_lines.cpp)
+  void _show_lines(const Lines& sequence, std::function<void()> done = {});
+  void _render_line(bool play_audio = true);
+  Task _begin_pose_line(PoseKind pose, bool play_audio);
+  TaskOf<bool> lid_step(float target, double duration, int version, bool transition);
+  void _present_line(bool play_audio, bool action_done = false);
+  Task _advance_stage(int version);
+  void _set_bubble_line(const std::string& speaker, const std::string& text);
+  void _place_continue();
+  void _after_speech();
+  void _refresh_controls();
+  bool is_stage_line(int index) const;
+  StagingContext staging_context() const;
+
+  // captions and mouth (main_captions.cpp)
+  void _caption_started(const std::string& voice_id);
+  void _update_caption();
+  void update_bubble_layout();
+
+  // memories (main_memory.cpp)
+  void _enter_memory(const Effect& effect);
+  Task run_memory_entry(Effect effect, int version);
+  void _finish_memory_intro();
+  Task run_memory_intro_close(int version, std::string key, Lines rest);
+  void finish_memory_entry(int version, const std::string& key, const Lines& rest);
+  void _change_scene(const std::string& scene, std::optional<LineCursor> cursor);
+  Task run_scene_change(std::string scene, std::optional<LineCursor> cursor, int version);
+
+  // responses and staged actions (main_staging.cpp)
+  void _play_advancement(const Effect& effect);
+  void _stage_action(const std::string& text, bool play_audio);
+  void apply_staged(const StagedAction& action, bool play_audio, bool* rebuild);
+  Task run_glance(int version);
+  void _sync_study_pose();
+  void _sync_sound_scene();
+
+  // opening and ending (main_opening.cpp)
+  void _begin_opening();
+  void _cancel_opening();
+  Task run_opening_blink(int version);
+  void _play_ending(const Effect& effect);
+  void start_final_sentence();
+  Task run_final_sentence(int version);
+  void end_in_black();
+  void lock_ending_view();
+  void _cancel_line_audio();
+  void _voice_finished(const std::string& voice_id);
+  void _hide_cinematic_hud();
+
+  // checkpoint and menu (main_checkpoint.cpp)
+  void _save_checkpoint();
+  bool _write_checkpoint(const nlohmann::ordered_json& record);
+  void probe_checkpoint();
+  void _volume_changed(double value, const std::string& bus);
+  void refresh_menu_volumes();
+
+  // documents (main_documents.cpp)
+  void _show_document(const Effect& effect);
+  void _show_phone();
+  void _show_memory_record();
+  void _open_document(const std::string& id);
+  void set_reader_geometry(float left, float right, float top, float bottom);
+
+  TweenHandle make_tween();
+  void stop_tween(TweenHandle& tween);
+
+  // --- owned objects ------------------------------------------------------------------------
+  App& app_;
+  GameOptions options_;
+  const ResourceRoots& roots_;
+  std::shared_ptr<const StoryData> data_;
+  std::unique_ptr<StoryState> story_;
+  VariantDict stage_presentations_;  // by_source_text
+  nlohmann::json caption_sources_;   // utterances of the caption cue file
+  nlohmann::json silhouettes_;       // sources of every silhouette file, merged
+
+  std::unique_ptr<AudioEngine> audio_;
+  std::unique_ptr<Soundscape> soundscape_;
+  std::unique_ptr<DialogueVoice> voice_;
+  std::unique_ptr<DialogueCaption> caption_;
+  std::unique_ptr<SpeakingMouth> mouth_;
+
+  std::unique_ptr<Node> world_root_;  // holds the off-screen view (PixelWorld)
+  OffscreenView* pixel_world_ = nullptr;
+  Room* world_ = nullptr;
+  Camera3D* camera_ = nullptr;
+  std::unique_ptr<Renderer3D> renderer3d_;
+
+  std::unique_ptr<Node> ui_root_;  // canvas layers: the world display and the interface
+  std::unique_ptr<UiTree> ui_tree_;
+  std::unique_ptr<CanvasRenderer> canvas_renderer_;
+  Hud hud_;
+
+  TweenRunner tweens_;
+  std::vector<Connection> connections_;
+  std::mt19937 rng_{20261230u};
+
+  // --- shared state (names as the game's rules use them) ------------------------------------
+  bool busy = false;
+  bool paused = false;
+  bool turning = false;
+  int transition_version = 0;
+  int _line_version = 0;
+  Lines lines;
+  int line_index = 0;
+  std::function<void()> line_done;
+  std::string staging_step;
+  std::map<std::string, bool> visual_flags;
+  std::string pending_object;
+  std::string hovered_object;
+  std::string active_document;
+  bool conversation_pair = false;
+  std::optional<SavedView> note_read_view;
+  bool practice_face_revealed = false;
+  glm::vec2 last_camera{-14.5f, 0.0f};
+  std::vector<LineCursor> memory_cursor;
+  bool memory_entry_active = false;
+  bool memory_intro_active = false;
+  bool memory_intro_sequence = false;
+  std::string memory_intro_voice_id;
+  std::vector<RevealCue> memory_intro_cues;
+  int memory_intro_version = 0;
+  std::string memory_intro_key;
+  Lines memory_intro_rest;
+  bool opening_active = false;
+  std::string opening_phase;
+  std::string opening_voice_id;
+  std::vector<RevealCue> opening_cues;
+  Lines opening_rest;
+  bool final_sentence = false;
+  bool black_ending = false;
+  std::vector<double> title_times;
+  double ending_offset_ = 0.0;
+  bool notice_action_done = false;
+  float notice_offset = 0.0f;
+  std::optional<nlohmann::ordered_json> checkpoint;
+  double save_status_time = 0.0;
+  double blink_wait = 15.0;
+  TweenHandle transition_tween;
+  TweenHandle action_tween;
+  bool _pose_pending = false;
+  std::function<void()> modal_return;
+  bool reader_open_ = false;
+  DocumentReaderUI* reader_ = nullptr;  // the document reader (or the phone) is shown
+
+  // line presentation and captions
+  std::string bubble_speaker;
+  std::string full_line_text;
+  std::string stage_thought;
+  bool _stage_pending = false;
+  std::string caption_id;
+  bool caption_finished = false;
+  bool caption_visible = true;
+  std::string hover_text_;
+  std::string topic_text_;
+
+  // look
+  LookState look_;
+  LookLimits look_limits_;
+  glm::vec2 pointer_{0.0f};
+  bool key_left_ = false, key_right_ = false, key_up_ = false, key_down_ = false;
+
+  std::string scene_title_;
+  bool quit_requested_ = false;
+  bool restart_requested_ = false;
+  double time_ = 0.0;
+
+  // Declared last: its tasks refer to everything above, so it goes first.
+  TaskScheduler tasks_;
+};
+
+}  // namespace yt::game

@@ -1,0 +1,136 @@
+// The automatic checkpoint and the pause menu.
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/scene/camera3d.h"
+#include "game/audio/dialogue_voice.h"
+#include "game/audio/soundscape.h"
+#include "game/audio/speaking_mouth.h"
+#include "game/controller/game_controller.h"
+#include "game/hud/widgets.h"
+#include "game/story/checkpoint.h"
+#include "game/world/world.h"
+
+namespace yt::game {
+
+void GameController::probe_checkpoint() {
+  checkpoint = probe_checkpoint_file(checkpoint_path(), data_);
+  hud_.resume_button->disabled = !checkpoint.has_value();
+  hud_.resume_reason->set_visible(!checkpoint.has_value());
+}
+
+void GameController::_save_checkpoint() {
+  if (story_->ended() || story_->current_scene() != "S00" || !staging_step.empty() || dialogue_shown() ||
+      document_shown())
+    return;
+  _write_checkpoint(story_->make_checkpoint());
+}
+
+bool GameController::_write_checkpoint(const nlohmann::ordered_json& record) {
+  const std::filesystem::path path = checkpoint_path();
+  std::string error;
+  if (!write_file_atomic(path, checkpoint_file_text(record), &error)) {
+    log::error("Checkpoint could not be saved: " + path.string() + " (" + error + ")");
+    return false;
+  }
+  checkpoint = record;
+  hud_.resume_button->disabled = false;
+  hud_.resume_reason->hide();
+  save_status_time = 2.4;
+  return true;
+}
+
+void GameController::_resume_checkpoint() {
+  if (!checkpoint || !story_->restore_checkpoint(*checkpoint)) return;
+  if (opening_active) _cancel_opening();
+  _cancel_line_audio();
+  ++transition_version;
+  stop_tween(transition_tween);
+  stop_tween(action_tween);
+  busy = false;
+  paused = false;
+  tweens_.set_paused(false);
+  tasks_.set_paused(false);
+  black_ending = false;
+  hud_.ending_label->hide();
+  hud_.ending_label->visible_characters = 0;
+  hud_.click_feedback->unlock();
+  hud_.click_feedback->clear();
+  hud_.eyelids->unlock();
+  hud_.eyelids->set_closure(0.0f);
+  new_blink_wait();
+  final_sentence = false;
+  memory_entry_active = false;
+  for (Control* c : std::initializer_list<Control*>{hud_.menu, hud_.menu_backdrop, hud_.dialogue_panel,
+                                                    hud_.notice_panel, hud_.notice_backdrop, hud_.memory_curtain,
+                                                    hud_.memory_caption, hud_.transition_image})
+    c->hide();
+  if (reader_open_) {
+    reader_open_ = false;
+    hud_.document_slot->hide();
+  }
+  hud_.curtain->color.a = 0.0f;
+  hud_.footer_stack->show();
+  for (Control* c : hud_.hud_group) c->show();
+  lines.clear();
+  line_done = {};
+  memory_cursor.clear();
+  pending_object.clear();
+  staging_step.clear();
+  conversation_pair = false;
+  active_document.clear();
+  modal_return = {};
+  practice_face_revealed = false;
+  visual_flags.clear();
+  for (auto name : StoryFlags::kNames) visual_flags[std::string(name)] = story_->flags().get(name);
+  world_->newspaper_read = story_->has_seen_document("newspaper");
+  build_world("S00");
+  _configure_camera("S00");
+  soundscape_->set_reading(false);
+  _sync_sound_scene();
+  last_camera = {camera_angles().x, 0.0f};
+  _update_scene_title();
+  _refresh_controls();
+}
+
+void GameController::_new_game() {
+  std::error_code ec;
+  std::filesystem::remove(checkpoint_path(), ec);
+  restart_requested_ = true;
+}
+
+void GameController::_volume_changed(double value, const std::string& bus) {
+  soundscape_->set_bus_volume(bus, value);
+  if (auto it = hud_.volume_values.find(bus); it != hud_.volume_values.end())
+    it->second->set_text(std::to_string(static_cast<int>(std::lround(value * 100))) + "%");
+}
+
+void GameController::refresh_menu_volumes() {
+  for (auto& [bus, label] : hud_.volume_values)
+    label->set_text(std::to_string(static_cast<int>(std::lround(soundscape_->bus_volume(bus) * 100))) + "%");
+}
+
+void GameController::_toggle_menu() {
+  if (final_sentence || black_ending || opening_active) return;
+  paused = !paused;
+  _sync_look();
+  if (paused) {
+    mouth_->close();
+    refresh_menu_volumes();
+  }
+  voice_->set_paused(paused);
+  soundscape_->set_doorbells_paused(paused);
+  hud_.menu->set_visible(paused);
+  hud_.menu_backdrop->set_visible(paused);
+  _refresh_controls();
+  turning = false;
+  // Every running sequence and animation holds while the menu is open.
+  tweens_.set_paused(paused);
+  tasks_.set_paused(paused);
+  for (const TweenHandle* t : {&transition_tween, &action_tween})
+    paused ? TweenRunner::pause(*t) : TweenRunner::resume(*t);
+}
+
+}  // namespace yt::game

@@ -1,0 +1,334 @@
+// The controller's frame: input, looking and picking, playing Effects, the per-frame order.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/platform/app.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/renderer3d.h"
+#include "engine/scene/camera3d.h"
+#include "engine/scene/collision.h"
+#include "engine/scene/offscreen_view.h"
+#include "engine/ui/input_event.h"
+#include "engine/ui/ui_tree.h"
+#include "game/audio/dialogue_voice.h"
+#include "game/audio/soundscape.h"
+#include "game/audio/speaking_mouth.h"
+#include "game/controller/game_controller.h"
+#include "game/hud/widgets.h"
+#include "game/world/world.h"
+
+namespace yt::game {
+
+bool GameController::dialogue_shown() const { return hud_.dialogue_panel && hud_.dialogue_panel->visible(); }
+bool GameController::document_shown() const { return reader_open_; }
+
+glm::vec2 GameController::camera_angles() const {
+  const glm::vec3 r = camera_->rotation_degrees();
+  return {r.x, r.y};
+}
+
+void GameController::set_camera_angles(glm::vec2 a) {
+  const glm::vec3 r = camera_->rotation_degrees();
+  camera_->set_rotation_degrees({a.x, a.y, r.z});
+}
+
+void GameController::new_blink_wait() {
+  std::uniform_real_distribution<double> d(12.0, 18.0);
+  blink_wait = d(rng_);
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+void GameController::handle_sdl_event(const SDL_Event& event) {
+  const glm::vec2 size(static_cast<float>(app_.width()), static_cast<float>(app_.height()));
+  auto ev = input_from_sdl(event, size);
+  if (!ev) return;
+  if (ev->kind == InputKind::key && !ev->repeat) {
+    const bool down = ev->pressed;
+    switch (ev->scancode) {
+      case SDL_SCANCODE_LEFT: key_left_ = down; break;
+      case SDL_SCANCODE_RIGHT: key_right_ = down; break;
+      case SDL_SCANCODE_UP: key_up_ = down; break;
+      case SDL_SCANCODE_DOWN: key_down_ = down; break;
+      default: break;
+    }
+  }
+  // Early: every left press pulses the click feedback, except in the cinematic moments.
+  if (ev->is_press(mouse_left) && !black_ending && !final_sentence && !opening_active)
+    hud_.click_feedback->pulse(ev->position);
+  if (ev->kind == InputKind::mouse_motion) pointer_ = ev->position;
+  ui_tree_->layout();
+  if (ui_tree_->handle_event(*ev)) return;
+  handle_input(*ev);
+}
+
+void GameController::handle_input(const InputEvent& ev) {
+  if (black_ending || final_sentence || opening_active) return;
+  if (ev.from_touch) return;
+  if (ev.kind == InputKind::key && ev.pressed && !ev.repeat) {
+    if (ev.scancode == SDL_SCANCODE_ESCAPE) {
+      escape();
+      return;
+    }
+    if (ev.scancode == SDL_SCANCODE_SPACE || ev.scancode == SDL_SCANCODE_RETURN || ev.scancode == SDL_SCANCODE_KP_ENTER) {
+      confirm();
+      return;
+    }
+  }
+  if (ev.kind == InputKind::mouse_button && ev.button == mouse_right) {
+    turning = ev.pressed && !document_shown() && !paused;
+    return;
+  }
+  if (ev.is_press(mouse_left)) {
+    select_at(ev.position);
+    return;
+  }
+  if (ev.kind == InputKind::mouse_motion) {
+    pointer_ = ev.position;
+    if (turning && _can_look()) _turn_camera(ev.relative * kDragDegreesPerPixel);
+    _update_hover(ev.position);
+  }
+}
+
+void GameController::escape() {
+  if (black_ending || final_sentence || opening_active) return;
+  if (paused) {
+    _toggle_menu();
+  } else if (document_shown()) {
+    _close_document();
+  } else if (story_->current_scene() != "S00") {
+    _return_memory();
+  } else {
+    _toggle_menu();
+  }
+}
+
+void GameController::confirm() {
+  if (black_ending || final_sentence || opening_active || paused) return;
+  const bool free_hands = !document_shown() && !busy && !_stage_pending;
+  if (story_->current_scene() == "S02" && free_hands && (pending_object == "watch" || pending_object == "paper")) {
+    const std::string id = std::exchange(pending_object, {});
+    _interact(id);
+  } else if (dialogue_shown()) {
+    _next_line();
+  } else if (free_hands && !pending_object.empty()) {
+    const std::string id = std::exchange(pending_object, {});
+    _interact(id);
+  } else if (hud_.response_button->visible()) {
+    _choose_response();
+  }
+}
+
+void GameController::select_at(glm::vec2 p) {
+  if (black_ending) return;
+  if (busy || _stage_pending || paused || document_shown() || hud_.notice_panel->visible()) {
+    const char* hint = (busy || _stage_pending) ? "请稍等，正在过场。" : (paused ? "先关闭菜单继续。" : "正在阅读，可按 Esc 放回。");
+    hud_.click_feedback->hint(hint, p);
+    return;
+  }
+  pending_object = _pick_object(p);
+  _refresh_controls();
+}
+
+// --- looking ------------------------------------------------------------------------------------
+
+bool GameController::_can_look() const {
+  if (paused || document_shown() || hud_.notice_panel->visible() || opening_active || memory_intro_sequence ||
+      final_sentence || black_ending || note_read_view)
+    return false;
+  if (!busy) return true;
+  return memory_entry_active && dialogue_shown() && hud_.eyelids->closure() <= 0.001f &&
+         !hud_.transition_image->visible();
+}
+
+void GameController::_sync_look() { sync_look(look_, camera_angles()); }
+
+void GameController::_turn_camera(glm::vec2 delta) {
+  if (!_can_look()) {
+    _sync_look();
+    return;
+  }
+  if (camera_angles() != look_.applied) _sync_look();
+  turn_look_target(look_, delta, look_limits_);
+}
+
+void GameController::_advance_look(double dt) {
+  const bool can = _can_look();
+  if (!can || camera_angles() != look_.applied) _sync_look();
+  if (!can || dt <= 0.0) return;
+  const float step = kArrowDegreesPerSecond * static_cast<float>(dt);
+  const glm::vec2 keys((key_right_ ? step : 0.0f) - (key_left_ ? step : 0.0f),
+                       (key_down_ ? step : 0.0f) - (key_up_ ? step : 0.0f));
+  const glm::vec2 before = camera_angles();
+  const glm::vec2 after = advance_look(look_, before, static_cast<float>(dt), keys, look_limits_);
+  set_camera_angles(after);
+  look_.applied = camera_angles();
+  if (after != before) _update_hover(pointer_);
+}
+
+// --- picking ------------------------------------------------------------------------------------
+
+std::string GameController::_pick_object(glm::vec2 p) {
+  const Rect2 display = hud_.world_display->global_rect();
+  if (!display.has_point(p)) return {};
+  const Rect2 eye = hud_.eye_view->global_rect();
+  if (!hud_.eye_view->contains_world_point(p - eye.position, eye.size)) return {};
+  const glm::vec2 rel = (p - display.position) / display.size;
+  const glm::vec2 pixel = rel * glm::vec2(pixel_world_->size());
+  camera_->viewport_size = glm::vec2(pixel_world_->size());
+  const glm::vec3 origin = camera_->project_ray_origin(pixel);
+  const glm::vec3 dir = camera_->project_ray_normal(pixel);
+  auto hit = cast_ray(*world_, origin, dir, static_cast<float>(kPickRayLength));
+  if (!hit || !hit->collider) return {};
+  return hit->collider->meta("item_id").as_string();
+}
+
+void GameController::_update_hover(glm::vec2 p) {
+  if (busy || paused || document_shown()) {
+    hover_text_.clear();
+    hovered_object.clear();
+    return;
+  }
+  hovered_object = _pick_object(p);
+  std::string name(data_->object_name(hovered_object));
+  if (name.empty() && hovered_object == "watch") name = "自己的旧表";
+  hover_text_ = name.empty() ? std::string() : name + "　·　查看";
+}
+
+void GameController::_interact(const std::string& id) {
+  if (busy || _stage_pending || paused || story_->ended()) return;
+  const std::string scene(story_->current_scene());
+  if (scene != "S00" && dialogue_shown() && !(scene == "S02" && (id == "watch" || id == "paper"))) return;
+  if (scene == "S02" && id == "paper") {
+    _show_memory_record();
+    return;
+  }
+  if (scene == "S02" && id == "watch") {
+    LineCursor c;
+    c.lines = lines;
+    c.line_index = line_index;
+    c.dialogue_shown = dialogue_shown();
+    c.camera_transform = camera_->global_transform();
+    c.camera_fov = camera_->fov_degrees;
+    c.line_done = line_done;
+    memory_cursor.push_back(std::move(c));
+  }
+  _handle_effect(story_->select_object(id));
+}
+
+void GameController::_handle_effect(const Effect& effect) {
+  switch (effect.kind) {
+    case EffectKind::memory:
+      if (story_->memory_stack().size() == 1) last_camera = camera_angles();
+      _enter_memory(effect);
+      break;
+    case EffectKind::document: _show_document(effect); break;
+    case EffectKind::phone: _show_phone(); break;
+    case EffectKind::advance: _play_advancement(effect); break;
+    case EffectKind::ending: _play_ending(effect); break;
+    case EffectKind::feedback:
+      _show_lines(Lines{Line{"唐若衡（心声）", effect.text}}, [this] { _after_speech(); });
+      break;
+    default: break;
+  }
+  _refresh_controls();
+}
+
+// --- frame --------------------------------------------------------------------------------------
+
+void GameController::update(double dt) {
+  time_ += dt;
+  ui_tree_->set_size({static_cast<float>(app_.width()), static_cast<float>(app_.height())});
+  audio_->update(dt);
+  voice_->update();
+  soundscape_->update(dt);
+  tweens_.step(dt);
+  tasks_.step(dt);
+  frame_work(dt);
+  world_root_->process_tree(dt);
+  ui_root_->process_tree(dt);
+  ui_tree_->layout();
+  ui_root_->flush_deletions();
+}
+
+void GameController::update_reading_and_menu_state() {
+  const bool reading = document_shown();
+  hud_.document_backdrop->set_visible(reading);
+  const bool show_hud = !reading && !paused && !black_ending;
+  for (Control* c : hud_.hud_group) c->set_visible(show_hud);
+  hud_.menu_backdrop->set_visible(paused);
+  if (paused) hud_.response_button->hide();
+  if (reading || paused) {
+    topic_text_.clear();
+    hover_text_.clear();
+  }
+}
+
+void GameController::idle_blink_tick(double dt) {
+  if (busy || _stage_pending || paused || black_ending || document_shown() || dialogue_shown()) return;
+  blink_wait -= dt;
+  if (blink_wait > 0.0) return;
+  new_blink_wait();
+  auto t = make_tween();
+  Eyelids* lids = hud_.eyelids;
+  t->property([lids](float c) { lids->set_closure(c); }, 0.0f, 1.0f, 0.09).sine();
+  t->property([lids](float c) { lids->set_closure(c); }, 1.0f, 0.0f, 0.14).sine();
+}
+
+void GameController::frame_work(double dt) {
+  _advance_look(dt);
+  if (memory_intro_sequence && !black_ending) {
+    if (memory_intro_active) {
+      const double t = voice_->playback_position();
+      hud_.memory_caption->visible_characters = revealed_characters(memory_intro_cues, t);
+    }
+    return;
+  }
+  if (opening_active) {
+    if (opening_phase == "speech")
+      hud_.opening_label->visible_characters = revealed_characters(opening_cues, voice_->playback_position());
+    return;
+  }
+  if (black_ending) {
+    if (final_sentence && voice_->active_id() == FINAL_VOICE_ID)
+      hud_.ending_label->visible_characters = characters_at_times(title_times, voice_->playback_position());
+    return;
+  }
+  if (final_sentence) return;
+  update_reading_and_menu_state();
+  if (save_status_time > 0.0) save_status_time = std::max(0.0, save_status_time - dt);
+  hud_.save_status->set_text(save_status_time > 0.0 ? "进度已自动保存" : "");
+  if (!paused && !document_shown()) mouth_->update(voice_->playback_position(), voice_->is_playing());
+  idle_blink_tick(dt);
+  _update_caption();
+  _place_continue();
+  // Context line of the footer: one text at a time, the most pressing first.
+  std::string context = hud_.save_status->text();
+  if (!hover_text_.empty() && !dialogue_shown()) context = hover_text_;
+  if (context.empty() && !topic_text_.empty()) context = topic_text_;
+  if (dialogue_shown() || document_shown() || paused) context = save_status_time > 0.0 ? hud_.save_status->text() : "";
+  hud_.footer_context->set_text(context);
+  hud_.footer_context->set_visible(!context.empty() && !hud_.transition_image->visible());
+  update_bubble_layout();
+}
+
+void GameController::draw() {
+  renderer3d_->render(*pixel_world_);
+  const ViewTexture tex = renderer3d_->view_texture(*pixel_world_);
+  if (tex.id) hud_.world_display->set_texture_id(tex.id, {tex.width, tex.height}, true);
+  hud_.world_display->flip_v = true;  // GL rows run bottom-up
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, app_.drawable_width(), app_.drawable_height());
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  CanvasList list;
+  ui_tree_->record(list);
+  canvas_renderer_->draw(list, {app_.drawable_width(), app_.drawable_height(), static_cast<float>(app_.width()),
+                                static_cast<float>(app_.height()), time_});
+  tasks_.notify_frame_drawn();
+}
+
+}  // namespace yt::game

@@ -1,0 +1,237 @@
+// Start-up of the game controller, the camera set-up per scene, the scene title and the view
+// reset.
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/app.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/scene/camera3d.h"
+#include "engine/scene/offscreen_view.h"
+#include "engine/ui/ui_tree.h"
+#include "game/audio/dialogue_caption.h"
+#include "game/audio/dialogue_voice.h"
+#include "game/audio/soundscape.h"
+#include "game/audio/speaking_mouth.h"
+#include "game/controller/game_controller.h"
+#include "game/documents/document_reader.h"
+#include "game/hud/widgets.h"
+#include "game/story/checkpoint.h"
+#include "game/world/world.h"
+
+namespace yt::game {
+namespace {
+
+bool read_json(const ResourceRoots& roots, const std::string& path, nlohmann::json* out, std::string* error) {
+  std::string text;
+  if (!roots.read_text(path, &text, error)) return false;
+  *out = nlohmann::json::parse(text, nullptr, false);
+  if (out->is_discarded()) {
+    *error = path + ": not valid JSON";
+    return false;
+  }
+  if (!out->is_object()) {
+    *error = path + ": expected a JSON object";
+    return false;
+  }
+  return true;
+}
+
+// The value at `key` when it is an object; else an error naming file and key.
+bool object_at(const nlohmann::json& j, const char* key, const std::string& path, nlohmann::json* out,
+               std::string* error) {
+  if (!j.contains(key) || !j[key].is_object()) {
+    *error = path + ": missing object \"" + key + "\"";
+    return false;
+  }
+  *out = j[key];
+  return true;
+}
+
+}  // namespace
+
+GameController::GameController(App& app, const GameOptions& options)
+    : app_(app), options_(options), roots_(options.roots ? *options.roots : ResourceRoots::standard()) {}
+
+GameController::~GameController() {
+  tasks_.cancel_all();
+  connections_.clear();
+}
+
+std::unique_ptr<GameController> GameController::create(App& app, const GameOptions& options, std::string* error) {
+  std::unique_ptr<GameController> game(new GameController(app, options));
+  if (!game->load_data(error)) return nullptr;
+  game->startup();
+  return game;
+}
+
+bool GameController::load_data(std::string* error) {
+  auto story = load_story_data(roots_, error);
+  if (!story) return false;
+  data_ = std::make_shared<const StoryData>(std::move(*story));
+
+  nlohmann::json file, part;
+  const std::string monologues = "assets/stage_monologue_v2/stage-monologues.json";
+  if (!read_json(roots_, monologues, &file, error) || !object_at(file, "by_source_text", monologues, &part, error))
+    return false;
+  stage_presentations_ = Variant::from_json(part).as_dict();
+
+  const std::string cues = "assets/dialogue_caption_v1/dialogue-cues.json";
+  if (!read_json(roots_, cues, &file, error) || !object_at(file, "utterances", cues, &caption_sources_, error))
+    return false;
+
+  const std::string silhouettes = "data/actor-silhouettes.json";
+  if (!read_json(roots_, silhouettes, &file, error) || !object_at(file, "sources", silhouettes, &silhouettes_, error))
+    return false;
+  for (const char* extra : {"assets/su_card_hold_v1/silhouette.json", "assets/su_cup_hold_v1/silhouette.json"}) {
+    std::string why;
+    if (read_json(roots_, extra, &file, &why) && file.contains("sources") && file["sources"].is_object()) {
+      for (auto it = file["sources"].begin(); it != file["sources"].end(); ++it)
+        if (!silhouettes_.contains(it.key())) silhouettes_[it.key()] = it.value();
+    } else {
+      log::warn("silhouettes: " + why);
+    }
+  }
+  return true;
+}
+
+void GameController::startup() {
+  // Mouth sequences of the two held-prop portraits.
+  mouth_ = std::make_unique<SpeakingMouth>();
+  mouth_->load_index(roots_, "assets/speaking_mouth_v1/index.json");
+  for (const char* folder : {"assets/su_cup_hold_v1/", "assets/su_card_hold_v1/su-qing-hold-joker/"}) {
+    const std::string f = folder;
+    mouth_->register_sequence(f + "closed.png", f + "half.png", f + "open.png");
+  }
+  caption_ = std::make_unique<DialogueCaption>();
+
+  story_ = std::make_unique<StoryState>(data_);
+
+  // The off-screen world with its camera.
+  world_root_ = std::make_unique<Node>("Game");
+  pixel_world_ = world_root_->add<OffscreenView>("PixelWorld", WORLD_SIZE);
+  world_ = pixel_world_->add<Room>(roots_);
+  camera_ = pixel_world_->add<Camera3D>("Camera");
+  camera_->near = 0.04f;
+  pixel_world_->set_camera(camera_);
+  renderer3d_ = std::make_unique<GlRenderer>(roots_);
+  _configure_camera("S00");
+
+  // Sound and voice.
+  AudioEngineOptions audio_options;
+  if (options_.headless_audio) audio_options.device = AudioEngineOptions::Device::null;
+  audio_ = std::make_unique<AudioEngine>(audio_options);
+  soundscape_ = std::make_unique<Soundscape>(*audio_, roots_);
+  soundscape_->setup();
+  voice_ = std::make_unique<DialogueVoice>(*audio_, roots_);
+  std::string error;
+  if (!voice_->setup("data/voice-index.json", &error)) log::error("voices: " + error + "; lines play silently");
+  connections_.push_back(voice_->line_finished.connect([this](std::string id) { _voice_finished(id); }));
+  connections_.push_back(voice_->line_started.connect([this](std::string id) { _caption_started(id); }));
+
+  // The interface.
+  ui_root_ = std::make_unique<Node>("Screen");
+  HudActions actions;
+  actions.return_memory = [this] { _return_memory(); };
+  actions.toggle_menu = [this] { _toggle_menu(); };
+  actions.choose_response = [this] { _choose_response(); };
+  actions.next_line = [this] { _next_line(); };
+  actions.resume_checkpoint = [this] { _resume_checkpoint(); };
+  actions.reset_view = [this] { _reset_view(); };
+  actions.new_game = [this] { _new_game(); };
+  actions.quit = [this] { quit_requested_ = true; };
+  actions.volume_changed = [this](double v, const std::string& bus) { _volume_changed(v, bus); };
+  actions.close_document = [this] { _close_document(); };
+  build_hud(*ui_root_, hud_, actions, [this](const std::string& bus) { return soundscape_->bus_volume(bus); });
+  reader_ = hud_.document_slot->add<DocumentReaderUI>();
+  reader_->set_geometry(0.19f, 0.81f, 0.12f, 0.87f);
+  connections_.push_back(reader_->close_requested.connect([this] { _close_document(); }));
+  ui_tree_ = std::make_unique<UiTree>(ui_root_.get());
+  canvas_renderer_ = std::make_unique<CanvasRenderer>();
+
+  // The first study.
+  visual_flags.clear();
+  for (auto name : StoryFlags::kNames) visual_flags[std::string(name)] = story_->flags().get(name);
+  build_world("S00");
+  _configure_camera("S00");
+  _update_scene_title();
+  new_blink_wait();
+
+  probe_checkpoint();
+  if (checkpoint && !options_.new_game) {
+    _show_lines({});
+    _toggle_menu();
+    auto fade = tweens_.create(TweenRunner::WhilePaused::run);
+    fade->property([this](float a) { hud_.curtain->color.a = a; }, 1.0f, 0.0f, 0.8);
+  } else {
+    _begin_opening();
+  }
+}
+
+void GameController::build_world(const std::string& scene) {
+  mouth_->close();  // the figure it animates belongs to the room that goes
+  world_->build(scene, visual_flags, std::string(story_->current_step_id()));
+  renderer3d_->mark_shadows_dirty();
+}
+
+glm::ivec2 GameController::view_size() const { return pixel_world_->size(); }
+
+void GameController::_configure_camera(const std::string& scene) {
+  const bool large = scene == "S00" || scene == "S01" || scene == "S02" || scene == "S04";
+  pixel_world_->set_size(large ? glm::ivec2(1280, 800) : WORLD_SIZE);
+  if (hud_.eye_view) hud_.eye_view->tint = scene != "S00";
+  note_read_view.reset();
+
+  glm::vec3 position(0.0f, 1.48f, 3.0f);
+  glm::vec3 rotation(scene == "S02" ? -18.0f : -12.0f, 0.0f, 0.0f);
+  float fov = 67.0f;
+  if (scene == "S00") {
+    position.z = 1.85f;
+    fov = 48.0f;
+    rotation.x = -14.5f;
+  } else if (scene == "S03") {
+    position.y = 1.65f;
+  } else if (scene == "S05") {
+    position = {0.0f, 1.0f, 1.8f};
+    rotation = {2.0f, 3.0f, 0.0f};
+    fov = 52.0f;
+  }
+  camera_->set_position(position);
+  camera_->set_rotation_degrees(rotation);
+  camera_->fov_degrees = fov;
+  if (world_ && world_->scene_eye && world_->scene_id == scene) {
+    camera_->set_global_transform(world_->scene_eye->global_transform());
+    camera_->set_scale(glm::vec3(1.0f));
+    camera_->fov_degrees = static_cast<float>(world_->scene_eye->meta("fov_degrees").as_double(48.0));
+  }
+  _sync_look();
+}
+
+void GameController::_update_scene_title() {
+  static const std::map<std::string, std::string> kPlaces = {
+      {"S00", "现在 · 夜晚书房"}, {"S01", "七年前 · 岛上小屋"}, {"S02", "十五年前 · 旧客厅"},
+      {"S03", "十六年前 · 小店"}, {"S04", "十一年前 · 旧房间"}, {"S05", "七年前 · 岸上旅店"},
+      {"S06", "七年前 · 当时的住处"}};
+  auto it = kPlaces.find(std::string(story_->current_scene()));
+  scene_title_ = it == kPlaces.end() ? std::string() : it->second;
+  if (hud_.place) hud_.place->set_text(scene_title_);
+}
+
+void GameController::_reset_view() {
+  pending_object.clear();
+  _configure_camera(std::string(story_->current_scene()));
+  if (paused) _toggle_menu();
+}
+
+TweenHandle GameController::make_tween() {
+  return tweens_.create();
+}
+
+void GameController::stop_tween(TweenHandle& tween) {
+  if (tween) tween->kill();
+  tween.reset();
+}
+
+}  // namespace yt::game
