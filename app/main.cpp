@@ -145,5 +145,7 @@ int main(int argc, char** argv) {
   if (args.demo == "world") return yt::game::run_world_demo(*app, args.demo_args);
   yt::game::GameOptions options;
   options.new_game = args.new_game;
+  // A fixed clock needs sound that follows it, not the wall clock.
+  options.headless_audio = args.app.fixed_dt > 0;
   return yt::game::run_game(*app, options);
 }
