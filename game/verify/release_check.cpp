@@ -1,4 +1,5 @@
 #include "game/verify/release_check.h"
+#include "game/verify/world_checks.h"
 
 #include <algorithm>
 #include <array>
@@ -64,7 +65,9 @@ const CheckFunction* CheckRegistry::find(std::string_view name) const {
 
 CheckRegistry standard_release_checks() {
   CheckRegistry registry;
-  // No check is written yet: each one drives the running game, which is still being built.
+  registry.add("face", check_face);
+  registry.add("background", check_background);
+  registry.add("room_note", check_room_note);
   return registry;
 }
 

@@ -1,5 +1,6 @@
 #include "game/world/world.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -333,7 +334,11 @@ void Room::add_borrow_note() {
     log::warn(std::string("world: ") + BORROW_NOTE_MODEL + " is missing; the note stays a plain sheet");
   }
   base->set_scale({0.127f / 0.37f, 1.0f, 0.076f / 0.27f});
-  Label3D* note = label(room, "BorrowNote", {0.2f, 0.866f, 0.88f}, 32, 0.00065f, ink(), "", false);
+  // The text lies just on the sheet (as on an authored note anchor): higher up it would float
+  // off the note as the player looks down at it across the table.
+  float height = 0.866f;
+  if (auto top = world_mesh_bounds(*base, false)) height = std::min(height, top->end().y + 0.0007f);
+  Label3D* note = label(room, "BorrowNote", {0.2f, height, 0.88f}, 32, 0.00065f, ink(), "", false);
   note->set_outline_size(0);
 }
 

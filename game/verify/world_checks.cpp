@@ -1,0 +1,226 @@
+#include "game/verify/world_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/resources.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/scene/offscreen_view.h"
+#include "engine/scene/sprite3d.h"
+#include "game/world/pixel_glyphs.h"
+#include "game/world/study_visual.h"
+#include "game/world/world.h"
+
+namespace yt::game::verify {
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int luma() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+Rgb pixel(const Image& img, int x, int y) {
+  x = std::clamp(x, 0, img.width - 1);
+  y = std::clamp(y, 0, img.height - 1);
+  const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
+  return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+}
+
+// The world inside the game's off-screen view, with the camera of a scene.
+struct WorldRun {
+  std::unique_ptr<App> app;
+  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<OffscreenView> view;
+  Room* world = nullptr;
+  Camera3D* camera = nullptr;
+
+  bool open(const CheckContext& context, std::vector<std::string>* reasons) {
+    std::string error;
+    AppOptions options = context.app;
+    app = App::open(options, &error);
+    if (!app) {
+      reasons->push_back("no window: " + error);
+      return false;
+    }
+    renderer = std::make_unique<GlRenderer>();
+    view = std::make_unique<OffscreenView>("PixelWorld", glm::ivec2(1280, 800));
+    world = view->add<Room>(context.roots ? *context.roots : ResourceRoots::standard());
+    world->set_glyph_source(make_pixel_glyph_source());
+    camera = view->add<Camera3D>("Camera");
+    camera->near = 0.04f;
+    view->set_camera(camera);
+    return true;
+  }
+  void study_camera() {
+    camera->set_position(StudyVisual::EYE);
+    camera->set_rotation_degrees({-14.5f, 0, 0});
+    camera->fov_degrees = 48.0f;
+  }
+  Image draw() {
+    renderer->render(*view);
+    return read_view_image(renderer->view_texture(*view));
+  }
+  glm::vec2 project(glm::vec3 p) const { return camera->unproject_position(p); }
+};
+
+// How many pixels of a square patch differ clearly between two renders.
+int changed_pixels(const Image& a, const Image& b, glm::vec2 centre, int half) {
+  int changed = 0;
+  for (int dy = -half; dy <= half; ++dy)
+    for (int dx = -half; dx <= half; ++dx) {
+      const Rgb p = pixel(a, static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy);
+      const Rgb q = pixel(b, static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy);
+      changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 40;
+    }
+  return changed;
+}
+
+int magenta_pixels(const Image& img) {
+  int n = 0;
+  for (int y = 0; y < img.height; y += 2)
+    for (int x = 0; x < img.width; x += 2) {
+      const Rgb p = pixel(img, x, y);
+      n += p.r > 200 && p.b > 200 && p.g < 60;
+    }
+  return n;
+}
+
+std::string rgb_text(Rgb c) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "(%d, %d, %d)", c.r, c.g, c.b);
+  return buf;
+}
+
+}  // namespace
+
+CheckResult check_face(const CheckContext& context) {
+  std::vector<std::string> reasons, examined;
+  WorldRun run;
+  if (!run.open(context, &reasons)) return CheckResult::fail(reasons);
+  run.world->build("S00", {{"zheng_arrived", true}}, "P06");
+  run.study_camera();
+  const Image shown = run.draw();
+  if (int m = magenta_pixels(shown); m > 0) reasons.push_back(std::to_string(m) + " pixels of missing textures");
+  for (const char* who : {"韩暮", "郑绮"}) {
+    auto it = run.world->actors.find(who);
+    if (it == run.world->actors.end()) {
+      reasons.push_back(std::string(who) + " is not an actor of the study");
+      continue;
+    }
+    const auto head = run.world->speech_bounds(who);
+    auto* quad = dynamic_cast<Sprite3D*>(it->second->find_child("SeatedVisual"));
+    if (head.size() != 4 || !quad) {
+      reasons.push_back(std::string(who) + " has no painted figure");
+      continue;
+    }
+    const glm::vec3 centre = (head[0] + head[1] + head[2] + head[3]) * 0.25f;
+    glm::vec3 normal = glm::vec3(quad->global_transform() * glm::vec4(0, 0, 1, 0));
+    glm::vec3 to_eye = StudyVisual::EYE - quad->global_position();
+    normal.y = to_eye.y = 0;
+    const float facing = glm::dot(glm::normalize(normal), glm::normalize(to_eye));
+    if (facing < 0.99f) reasons.push_back(std::string(who) + " does not face the player: " + std::to_string(facing));
+    it->second->hide();
+    const Image hidden = run.draw();
+    it->second->show();
+    const glm::vec2 at = run.project(centre);
+    const int changed = changed_pixels(shown, hidden, at, 6);
+    if (changed < 85)
+      reasons.push_back(std::string(who) + "'s face is not drawn at its head bounds: " + std::to_string(changed) +
+                        " of 169 pixels change when the figure is hidden");
+    else
+      examined.push_back(std::string(who) + ": painted face at (" + std::to_string(int(at.x)) + ", " +
+                         std::to_string(int(at.y)) + "), facing the player (" + std::to_string(facing) + ")");
+  }
+  return reasons.empty() ? CheckResult::pass(examined) : CheckResult::fail(reasons);
+}
+
+CheckResult check_background(const CheckContext& context) {
+  std::vector<std::string> reasons, examined;
+  WorldRun run;
+  if (!run.open(context, &reasons)) return CheckResult::fail(reasons);
+  run.world->build("S00", {}, "P01");
+  run.study_camera();
+  const Image front = run.draw();
+  if (int m = magenta_pixels(front); m > 0) reasons.push_back(std::to_string(m) + " pixels of missing textures");
+  const Rgb clear{0x17, 0x20, 0x2a};
+  int bare = 0;
+  for (int y = 0; y < front.height; y += 8)
+    for (int x = 0; x < front.width; x += 8) {
+      const Rgb p = pixel(front, x, y);
+      bare += std::abs(p.r - clear.r) + std::abs(p.g - clear.g) + std::abs(p.b - clear.b) < 4;
+    }
+  if (bare > 0)
+    reasons.push_back(std::to_string(bare) + " sampled pixels show the bare background instead of the room");
+  else
+    examined.push_back("the study view is closed by walls, shelf and door: no bare background");
+
+  // Turn to the window on the left wall: the night outside shows through the glass.
+  run.camera->look_at({-3.7f, 2.0f, -0.8f});
+  const Image left = run.draw();
+  const glm::vec3 window(-3.66f, 2.45f, -1.35f);  // the middle of the upper back pane
+  if (const char* dir = std::getenv("WORLD_CHECK_SHOTS")) write_png(std::string(dir) + "/background.png", left, nullptr);
+  const Rgb sky = pixel(left, static_cast<int>(run.project(window).x), static_cast<int>(run.project(window).y));
+  if (!(sky.b > sky.r && sky.luma() < 110))
+    reasons.push_back("the window does not show a night sky: " + rgb_text(sky));
+  else
+    examined.push_back("the window shows the night sky " + rgb_text(sky));
+  // Lit windows of the town, counted inside the glass only (the lamps are warm too).
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (float y : {1.12f, 2.88f})
+    for (float z : {-1.82f, 0.22f}) {
+      const glm::vec2 p = run.project({-3.66f, y, z});
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  int lit = 0;
+  for (int y = std::max(0, int(lo.y)); y < std::min(left.height, int(hi.y)); y += 2)
+    for (int x = std::max(0, int(lo.x)); x < std::min(left.width, int(hi.x)); x += 2) {
+      const Rgb p = pixel(left, x, y);
+      lit += p.r > 170 && p.g > 130 && p.b < 140 && p.r > p.b + 60;
+    }
+  if (lit == 0)
+    reasons.push_back("no lit window of the town outside is seen through the glass");
+  else
+    examined.push_back(std::to_string(lit) + " sampled pixels of lit windows outside");
+  return reasons.empty() ? CheckResult::pass(examined) : CheckResult::fail(reasons);
+}
+
+CheckResult check_room_note(const CheckContext& context) {
+  std::vector<std::string> reasons, examined;
+  WorldRun run;
+  if (!run.open(context, &reasons)) return CheckResult::fail(reasons);
+  run.world->build("S01", {}, "P01");
+  Label3D* note = run.world->find_label("BorrowNote");
+  if (!note) return CheckResult::fail({"the S01 room at P01 has no BorrowNote label"});
+  if (!note->text().empty()) reasons.push_back("the note is written before the staged line: " + note->text());
+  // The close-up of the staged line: look down at the note.
+  const glm::vec3 at = note->global_position();
+  run.camera->set_position({0.0f, 1.48f, 3.0f});
+  run.camera->look_at(at);
+  run.camera->fov_degrees = 46.0f;
+  const Image blank = run.draw();
+  note->set_text("九点到屋");
+  const Image written = run.draw();
+  if (const char* dir = std::getenv("WORLD_CHECK_SHOTS")) write_png(std::string(dir) + "/room_note.png", written, nullptr);
+  const glm::vec2 p = run.project(at);
+  int ink = 0;
+  for (int dy = -40; dy <= 40; ++dy)
+    for (int dx = -80; dx <= 80; ++dx) {
+      const Rgb a = pixel(blank, int(p.x) + dx, int(p.y) + dy);
+      const Rgb b = pixel(written, int(p.x) + dx, int(p.y) + dy);
+      ink += b.luma() + 40 < a.luma();
+    }
+  if (ink < 20)
+    reasons.push_back("writing \"九点到屋\" darkens only " + std::to_string(ink) + " pixels around the note");
+  else
+    examined.push_back("\"九点到屋\" appears on the note: " + std::to_string(ink) + " pixels of ink near (" +
+                       std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")");
+  return reasons.empty() ? CheckResult::pass(examined) : CheckResult::fail(reasons);
+}
+
+}  // namespace yt::game::verify
