@@ -108,8 +108,11 @@ void GameController::_volume_changed(double value, const std::string& bus) {
 }
 
 void GameController::refresh_menu_volumes() {
-  for (auto& [bus, label] : hud_.volume_values)
-    label->set_text(std::to_string(static_cast<int>(std::lround(soundscape_->bus_volume(bus) * 100))) + "%");
+  for (auto& [bus, label] : hud_.volume_values) {
+    const double v = soundscape_->bus_volume(bus);
+    if (auto it = hud_.volume_sliders.find(bus); it != hud_.volume_sliders.end()) it->second->set_value_no_signal(v);
+    label->set_text(std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
+  }
 }
 
 void GameController::_toggle_menu() {

@@ -12,11 +12,8 @@
 #include "engine/ui/container.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/texture_rect.h"
-
-namespace yt {
-class HSlider;
-}
 
 namespace yt::game {
 

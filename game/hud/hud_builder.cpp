@@ -331,7 +331,18 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
     r->separation = 12;
     auto* n = label(*r, name, 24);
     n->custom_minimum_size.x = 72;
+    auto* slider = r->add<HSlider>(std::string("Volume") + bus);
+    slider->min_value = 0.0;
+    slider->max_value = 1.0;
+    slider->step = 0.05;
+    slider->size_flags_horizontal = size_expand_fill;
+    slider->size_flags_vertical = size_shrink_center;
     const double v = bus_volume ? bus_volume(bus) : 1.0;
+    slider->set_value_no_signal(v);
+    hud.volume_sliders[bus] = slider;
+    if (actions.volume_changed)
+      connections.push_back(slider->value_changed.connect(
+          [f = actions.volume_changed, b = std::string(bus)](double value) { f(value, b); }));
     auto* pct = label(*r, std::to_string(static_cast<int>(std::lround(v * 100))) + "%", 24, kMuted);
     pct->horizontal_alignment = HAlign::right;
     pct->custom_minimum_size.x = 48;
