@@ -13,6 +13,7 @@
 #include "game/controller/run_game.h"
 #include "game/demo/audio_demo.h"
 #include "game/demo/demo_3d.h"
+#include "game/demo/documents_demo.h"
 #include "game/demo/ui_demo.h"
 #include "game/demo/world_demo.h"
 #include "game/verify/release_check.h"
@@ -26,9 +27,10 @@ constexpr const char* kUsage =
     "  --screenshot FILE   write the window to FILE (PNG) after --frames frames and exit\n"
     "  --frames N          frames to run before the screenshot (default 1)\n"
     "  --fixed-dt SECONDS  advance the game clock by a fixed step every frame\n"
-    "  --demo NAME         show one engine module alone: audio, 3d, ui, world\n"
+    "  --demo NAME         show one engine module alone: audio, 3d, ui, world, documents\n"
     "  --demo world [S00|S01..] [step=P04] [flags=a,b] [pair=1] [yaw=D] [pitch=D]\n"
     "                      the 3D world of one scene, with the game's camera\n"
+    "  --demo documents [ID]  the document reader with one document or the phone\n"
     "  --play FILE         with --demo audio: play this WAV file instead of the chime\n"
     "  --help              show this text\n";
 
@@ -37,6 +39,7 @@ struct Arguments {
   bool verify_release = false;
   bool help = false;
   std::string demo;
+  std::string demo_item;
   std::string play_file;
   std::vector<std::string> demo_args;  // words after "--demo world"
   yt::AppOptions app;
@@ -74,12 +77,14 @@ bool parse_arguments(int argc, char** argv, Arguments* args) {
     } else if (a == "--demo") {
       if (!value(&v)) return false;
       args->demo = std::string(v);
-      if (args->demo != "audio" && args->demo != "3d" && args->demo != "ui" && args->demo != "world") {
+      if (args->demo != "audio" && args->demo != "3d" && args->demo != "ui" && args->demo != "world" &&
+          args->demo != "documents") {
         std::fprintf(stderr, "yetan: no demo named %s\n", args->demo.c_str());
         return false;
       }
       if (args->demo == "world")
         while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") args->demo_args.emplace_back(argv[++i]);
+      if (args->demo == "documents" && i + 1 < argc && argv[i + 1][0] != '-') args->demo_item = argv[++i];
     } else if (a == "--play") {
       if (!value(&v)) return false;
       args->play_file = std::string(v);
@@ -143,6 +148,7 @@ int main(int argc, char** argv) {
   if (args.demo == "3d") return yt::game::run_3d_demo(*app);
   if (args.demo == "ui") return yt::game::run_ui_demo(*app);
   if (args.demo == "world") return yt::game::run_world_demo(*app, args.demo_args);
+  if (args.demo == "documents") return yt::game::run_documents_demo(*app, args.demo_item);
   yt::game::GameOptions options;
   options.new_game = args.new_game;
   // A fixed clock needs sound that follows it, not the wall clock.
