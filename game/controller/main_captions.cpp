@@ -72,10 +72,12 @@ void GameController::update_bubble_layout() {
   bool tail = false;
   glm::vec2 tip(0.0f);
   if (document_shown()) pos.y = screen.y * 0.88f - size.y;
-  if (!centred) {
-    const auto bounds = world_->speech_bounds(actor, false);
+  // A figure without a painted outline (a primitive stand-in) has no bounds: its line is
+  // shown in the upper band like an off-screen voice rather than not at all.
+  const auto bounds = centred ? std::vector<glm::vec3>() : world_->speech_bounds(actor, false);
+  if (!centred && bounds.size() == 4) {
     camera_->viewport_size = glm::vec2(pixel_world_->size());
-    bool visible = bounds.size() == 4;
+    bool visible = true;
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (const glm::vec3& p : bounds) {
       if (camera_->is_position_behind(p)) {
