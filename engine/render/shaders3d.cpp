@@ -199,8 +199,8 @@ vec3 light_surface(vec3 albedo_rgb, vec3 n, float roughness, float metallic, flo
     diffuse += diffuse_albedo * lc.rgb * (ndl * falloff);
 #ifdef SPECULAR
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
-    specular += f0 * lc.rgb * (spec * ndl * falloff);
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
+    specular += f0 * lc.rgb * (highlight * ndl * falloff);
 #endif
   }
 #ifdef SPECULAR

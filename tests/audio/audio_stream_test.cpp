@@ -13,7 +13,7 @@ using yt::test::WavSpec;
 
 struct FormatCase {
   const char* name;
-  WavSpec spec;
+  WavSpec format;
   float tolerance;
 };
 
@@ -21,15 +21,15 @@ class LoadWav : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(LoadWav, DecodesShapeAndSamples) {
   const FormatCase& c = GetParam();
-  const auto samples = yt::test::sine(441.0, 0.25, c.spec.sample_rate, c.spec.channels, 0.5f);
+  const auto samples = yt::test::sine(441.0, 0.25, c.format.sample_rate, c.format.channels, 0.5f);
   const auto path = yt::test::temp_file(std::string(c.name) + ".wav");
-  ASSERT_TRUE(yt::test::write_test_wav(path, samples, c.spec));
+  ASSERT_TRUE(yt::test::write_test_wav(path, samples, c.format));
   std::string error;
   const auto stream = yt::load_wav(path, &error);
   ASSERT_TRUE(stream) << error;
-  EXPECT_EQ(stream->sample_rate(), c.spec.sample_rate);
-  EXPECT_EQ(stream->channels(), c.spec.channels);
-  EXPECT_EQ(stream->frames(), static_cast<std::int64_t>(samples.size()) / c.spec.channels);
+  EXPECT_EQ(stream->sample_rate(), c.format.sample_rate);
+  EXPECT_EQ(stream->channels(), c.format.channels);
+  EXPECT_EQ(stream->frames(), static_cast<std::int64_t>(samples.size()) / c.format.channels);
   EXPECT_NEAR(stream->length(), 0.25, 1e-4);
   EXPECT_FALSE(stream->loops());
   const auto& got = stream->data()->samples;

@@ -19,17 +19,17 @@ std::vector<float> sine(double frequency, double seconds, int sample_rate, int c
   return out;
 }
 
-bool write_test_wav(const std::filesystem::path& path, const std::vector<float>& interleaved, const WavSpec& spec) {
+bool write_test_wav(const std::filesystem::path& path, const std::vector<float>& interleaved, const WavSpec& format) {
   SF_INFO info{};
-  info.samplerate = spec.sample_rate;
-  info.channels = spec.channels;
-  info.format = SF_FORMAT_WAV | (spec.float_samples ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
+  info.samplerate = format.sample_rate;
+  info.channels = format.channels;
+  info.format = SF_FORMAT_WAV | (format.float_samples ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!f) {
     ADD_FAILURE() << "cannot write " << path << ": " << sf_strerror(nullptr);
     return false;
   }
-  if (spec.loop_end >= 0) {
+  if (format.loop_end >= 0) {
     SF_INSTRUMENT inst;
     std::memset(&inst, 0, sizeof(inst));
     inst.basenote = 60;
@@ -38,11 +38,11 @@ bool write_test_wav(const std::filesystem::path& path, const std::vector<float>&
     inst.gain = 1;
     inst.loop_count = 1;
     inst.loops[0].mode = SF_LOOP_FORWARD;
-    inst.loops[0].start = static_cast<unsigned>(spec.loop_begin);
-    inst.loops[0].end = static_cast<unsigned>(spec.loop_end);
+    inst.loops[0].start = static_cast<unsigned>(format.loop_begin);
+    inst.loops[0].end = static_cast<unsigned>(format.loop_end);
     sf_command(f, SFC_SET_INSTRUMENT, &inst, sizeof(inst));
   }
-  const sf_count_t frames = static_cast<sf_count_t>(interleaved.size() / static_cast<size_t>(spec.channels));
+  const sf_count_t frames = static_cast<sf_count_t>(interleaved.size() / static_cast<size_t>(format.channels));
   const sf_count_t wrote = sf_writef_float(f, interleaved.data(), frames);
   sf_close(f);
   EXPECT_EQ(wrote, frames) << path;

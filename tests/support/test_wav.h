@@ -19,7 +19,7 @@ struct WavSpec {
 // Interleaved sine of `seconds` (every channel the same), amplitude `amplitude`.
 std::vector<float> sine(double frequency, double seconds, int sample_rate, int channels = 1, float amplitude = 0.5f);
 // Writes the WAV; fails the current test and returns false when it cannot.
-bool write_test_wav(const std::filesystem::path& path, const std::vector<float>& interleaved, const WavSpec& spec);
+bool write_test_wav(const std::filesystem::path& path, const std::vector<float>& interleaved, const WavSpec& format);
 // A fresh file path inside a folder of its own for this test.
 std::filesystem::path temp_file(const std::string& name);
 
