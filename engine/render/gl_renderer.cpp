@@ -690,6 +690,7 @@ struct GlRenderer::Impl {
     if (!(features & kLit)) features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);
     if ((features & kLit) && look.specular > 0 && look.roughness < 0.98f) features |= kSpecular;
     if (features & kLit) features |= light_count_feature(item.light_count);
+    if ((features & kLit) && item.dense && !look.custom) features = (features | kVertexLighting) & ~kSpecular;
     if (item.kind == DrawItem::Kind::mesh) {
       if (auto* sm = dynamic_cast<const StandardMaterial*>(item.material); sm && !sm->receive_shadows)
         features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);

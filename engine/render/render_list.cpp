@@ -58,6 +58,7 @@ struct Walker {
   std::array<Plane, 6> planes;
   glm::mat4 camera_transform;
   glm::vec3 camera_forward;
+  float focal_px = 1.0f;  // pixels per unit of (size / depth)
   bool caster_bounds_set = false;
 
   void add_caster(ShadowCaster c) {
@@ -184,9 +185,13 @@ struct Walker {
     base.model = model;
     base.depth = glm::dot(box.center() - out.camera_position, camera_forward);
     pick_lights(box, &base);
+    // Screen area of the mesh's bounding sphere, to tell dense meshes.
+    const float radius_px = glm::length(box.size) * 0.5f / std::max(base.depth, 0.05f) * focal_px;
+    const float area_px = 3.14159f * radius_px * radius_px;
     for (size_t i = 0; i < m.mesh->surfaces.size(); ++i) {
       DrawItem item = base;
       item.surface = i;
+      item.dense = static_cast<float>(m.mesh->surfaces[i].triangle_count()) > area_px / 16.0f;
       // A material and each of its next passes are drawn in order, the passes blended.
       int pass = 0;
       for (const Material* mat = m.active_material(i).get(); pass == 0 || mat; ++pass) {
@@ -287,6 +292,7 @@ void build_render_list(Node& root, const Camera3D& camera, RenderList* out, cons
   out->camera_position = glm::vec3(ct[3]);
 
   Walker w{camera, *out, image_size, camera.frustum_planes(), ct, -glm::vec3(ct[2])};
+  w.focal_px = out->projection[1][1] * camera.viewport_size.y * 0.5f;
   if (auto* r3 = dynamic_cast<Node3D*>(&root); r3 && !r3->visible()) return;  // shows nothing
   // Lights first, so that every object can choose among all of them.
   walk(root, [&](Node3D& n) {

@@ -49,6 +49,9 @@ struct DrawItem {
   glm::vec4 uv_rect{0, 0, 1, 1};  // for quads: uv offset (xy) and scale (zw)
   float depth = 0;  // distance along the view axis of the box centre
   bool transparent = false;
+  // The surface's triangles cover 16 pixels or fewer each on screen: lighting per vertex
+  // looks the same there and saves most of the fragment work.
+  bool dense = false;
   std::array<std::uint8_t, kMaxLightsPerObject> lights{};
   int light_count = 0;
 };

@@ -25,7 +25,8 @@ std::string defines(std::uint32_t f) {
                {kSpecular, "SPECULAR"},
                {kToneReinhard, "TONE_REINHARD"},
                {kToneFilmic, "TONE_FILMIC"},
-               {kToneAces, "TONE_ACES"}};
+               {kToneAces, "TONE_ACES"},
+               {kVertexLighting, "VERTEX_LIGHTING"}};
   for (const auto& n : names)
     if (f & n.bit) d += std::string("#define ") + n.name + "\n";
   return d;
@@ -51,10 +52,51 @@ vec3 srgb_to_linear(vec3 c) {
   return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
 }
 
+#if defined(VERTEX_LIGHTING) && defined(LIT)
+uniform vec3 u_ambient;
+uniform vec4 u_light_position[8];
+uniform vec4 u_light_direction[8];
+uniform vec4 u_light_color[8];
+uniform vec4 u_light_params[8];
+// Light that reaches the vertex: unshadowed lights summed, shadowed ones kept apart per
+// shadow slot so that the fragment can apply its shadow lookup to them alone.
+out vec3 v_irradiance;
+out vec3 v_slot_light[4];
+
+void light_vertex(vec3 p, vec3 n) {
+  v_irradiance = u_ambient;
+  for (int k = 0; k < 4; ++k) v_slot_light[k] = vec3(0.0);
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
+    vec4 lp = u_light_position[i];
+    vec4 lc = u_light_color[i];
+    vec4 params = u_light_params[i];
+    vec3 to_light = lp.xyz - p * lp.w;
+    float dist = length(to_light);
+    vec3 l = to_light / max(dist, 0.0001);
+    float r = min(dist * lc.w, 1.0);
+    float r2 = r * r;
+    float window = 1.0 - r2 * r2;
+    float falloff = window * window / (1.0 + params.x * dist * dist);
+    float edge = clamp((dot(-l, u_light_direction[i].xyz) - u_light_direction[i].w) * params.y, 0.0, 1.0);
+    falloff *= edge * edge * (3.0 - 2.0 * edge);
+    vec3 c = lc.rgb * (max(dot(n, l), 0.0) * falloff);
+    vec4 pick = vec4(equal(vec4(params.z), vec4(0.0, 1.0, 2.0, 3.0)));
+    v_irradiance += c * (1.0 - step(0.0, params.z));
+    v_slot_light[0] += c * pick.x;
+    v_slot_light[1] += c * pick.y;
+    v_slot_light[2] += c * pick.z;
+    v_slot_light[3] += c * pick.w;
+  }
+}
+#endif
+
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = u_normal_matrix * a_normal;
+#if defined(VERTEX_LIGHTING) && defined(LIT)
+  light_vertex(v_world, normalize(v_normal));
+#endif
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
 #ifdef VERTEX_COLOR
   v_color = vec4(srgb_to_linear(a_color.rgb), a_color.a);
@@ -71,6 +113,10 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 frag_color;
+#if defined(VERTEX_LIGHTING) && defined(LIT)
+in vec3 v_irradiance;
+in vec3 v_slot_light[4];
+#endif
 
 uniform vec4 u_albedo;  // linear
 uniform sampler2D u_texture;
@@ -227,7 +273,23 @@ void main() {
   albedo.a = 1.0;
 #endif
   vec3 color;
-#ifdef LIT
+#if defined(LIT) && defined(VERTEX_LIGHTING)
+  vec3 n = normalize(v_normal);
+  vec3 irradiance = v_irradiance;
+#ifdef SHADOW2D_0
+  irradiance += v_slot_light[0] * shadow_2d(u_shadow2d_0, 0, v_world, n);
+#endif
+#ifdef SHADOW2D_1
+  irradiance += v_slot_light[1] * shadow_2d(u_shadow2d_1, 1, v_world, n);
+#endif
+#ifdef SHADOWCUBE_0
+  irradiance += v_slot_light[2] * shadow_cube(u_shadowcube_0, 0, v_world, n);
+#endif
+#ifdef SHADOWCUBE_1
+  irradiance += v_slot_light[3] * shadow_cube(u_shadowcube_1, 1, v_world, n);
+#endif
+  color = albedo.rgb * (1.0 - u_metallic) * irradiance;
+#elif defined(LIT)
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing && u_double_sided > 0.5) n = -n;
   color = light_surface(albedo.rgb, n, u_roughness, u_metallic, u_specular);

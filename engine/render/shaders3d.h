@@ -22,6 +22,9 @@ enum Feature : std::uint32_t {
   kToneReinhard = 1u << 11,
   kToneFilmic = 1u << 12,
   kToneAces = 1u << 13,
+  // Lighting computed per vertex (dense meshes whose triangles cover a few pixels each);
+  // only the shadow lookups stay per pixel.
+  kVertexLighting = 1u << 14,
 };
 
 // Bits 16..19 of a feature set: the number of lights of the object (0..8).

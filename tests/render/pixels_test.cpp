@@ -335,3 +335,37 @@ TEST_F(RenderPixels, SpotLightLightsItsConeAndShadowsInsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderPixels, DenseMeshesLitPerVertexMatchPerPixelLighting) {
+  // The same sphere twice: coarse (lit per pixel) and with 64 x 64 segments (small on screen,
+  // lit per vertex). Their lit and unlit sides come out alike.
+  view.set_size({640, 400});
+  env->environment.ambient = yt::Color(1, 1, 1);
+  env->environment.ambient_energy = 0.1f;
+  auto grey = yt::make_color_material(yt::Color(0.8f, 0.8f, 0.8f));
+  auto* coarse = view.add<yt::MeshInstance3D>("Coarse", yt::make_sphere_mesh(0.5f, 1.0f, 16, 8));
+  coarse->material_override = grey;
+  coarse->set_position({-0.7f, 0, -6});
+  auto* dense = view.add<yt::MeshInstance3D>("Dense", yt::make_sphere_mesh(0.5f, 1.0f, 64, 64));
+  dense->material_override = grey;
+  dense->set_position({0.7f, 0, -6});
+  auto* sun = view.add<yt::DirectionalLight3D>("Sun");
+  sun->look_at({-1, 0, 0});  // light from +X
+  const yt::Image img = draw();
+  const yt::RenderList& list = renderer->last_list();
+  ASSERT_EQ(list.opaque.size(), 2u);
+  for (const auto& item : list.opaque) EXPECT_EQ(item.dense, item.node == dense) << item.node->name();
+  auto luma = [&](glm::vec3 p) {
+    const glm::vec2 px = camera->unproject_position(p);
+    return at(img, static_cast<int>(px.x), static_cast<int>(px.y)).luma();
+  };
+  for (float cx : {-0.7f, 0.7f}) {
+    EXPECT_GT(luma({cx + 0.35f, 0, -5.7f}), 170) << cx;  // facing the light
+    EXPECT_LT(luma({cx - 0.35f, 0, -5.7f}), 90) << cx;   // turned away: ambient only
+  }
+  EXPECT_NEAR(luma({0.7f + 0.35f, 0, -5.7f}), luma({-0.7f + 0.35f, 0, -5.7f}), 12);
+}
+
+}  // namespace
