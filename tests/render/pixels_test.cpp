@@ -15,6 +15,11 @@ struct Rgb {
 };
 
 Rgb at(const yt::Image& img, int x, int y) {
+  // A probe off the image is a mistake of the test: make it fail visibly, never read outside.
+  if (x < 0 || y < 0 || x >= img.width || y >= img.height) {
+    ADD_FAILURE() << "probe (" << x << ", " << y << ") lies outside the " << img.width << "x" << img.height << " image";
+    return {-1000, -1000, -1000};
+  }
   const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
   return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
 }
@@ -157,7 +162,7 @@ TEST_F(RenderPixels, AlphaScissorCutsAndBlendingMixes) {
   glass->transparency = yt::Transparency::alpha;
   auto* g = view.add<yt::MeshInstance3D>("Glass", yt::make_quad_mesh({0.5f, 0.5f}));
   g->material_override = glass;
-  g->set_position({0, 1.5f, -2.5f});
+  g->set_position({1.5f, 0, -2.5f});  // beside the cut quad, in front of the blue wall
   const yt::Image img = draw();
   const glm::vec2 left = camera->unproject_position({-0.5f, 0, -2});
   const glm::vec2 right = camera->unproject_position({0.5f, 0, -2});
@@ -166,7 +171,7 @@ TEST_F(RenderPixels, AlphaScissorCutsAndBlendingMixes) {
   EXPECT_EQ(l.r, 255);
   EXPECT_EQ(r.b, 255);  // cut away: the blue wall shows through
   EXPECT_EQ(r.r, 0);
-  const glm::vec2 gp = camera->unproject_position({0, 1.5f, -2.5f});
+  const glm::vec2 gp = camera->unproject_position({1.5f, 0, -2.5f});
   const Rgb m = at(img, static_cast<int>(gp.x), static_cast<int>(gp.y));
   EXPECT_NEAR(m.g, 128, 3);  // half green over blue
   EXPECT_NEAR(m.b, 128, 3);
