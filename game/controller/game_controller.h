@@ -159,6 +159,10 @@ class GameController {
   glm::vec2 camera_angles() const;
   void set_camera_angles(glm::vec2 angles);
   void new_blink_wait();
+  // visual_flags become a copy of the story flags ("zheng_standing" dropped).
+  void reset_visual_flags();
+  // The reveal cues of an utterance from the caption cue file; empty when it has none.
+  std::vector<RevealCue> quote_cues(const std::string& voice_id) const;
 
   // lines (main_lines.cpp)
   void _show_lines(const Lines& sequence, std::function<void()> done = {});

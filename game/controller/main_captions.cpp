@@ -15,6 +15,19 @@
 
 namespace yt::game {
 
+std::vector<RevealCue> GameController::quote_cues(const std::string& voice_id) const {
+  std::vector<RevealCue> out;
+  if (voice_id.empty() || !caption_sources_.contains(voice_id)) return out;
+  for (const CaptionCue& c : DialogueCaption::cues_from_json(caption_sources_[voice_id]))
+    out.push_back({c.text, c.start, c.reveal_end});
+  return out;
+}
+
+void GameController::reset_visual_flags() {
+  visual_flags.clear();
+  for (auto name : StoryFlags::kNames) visual_flags[std::string(name)] = story_->flags().get(name);
+}
+
 void GameController::_caption_started(const std::string& voice_id) {
   caption_id.clear();
   caption_finished = false;

@@ -83,8 +83,7 @@ void GameController::_resume_checkpoint() {
   active_document.clear();
   modal_return = {};
   practice_face_revealed = false;
-  visual_flags.clear();
-  for (auto name : StoryFlags::kNames) visual_flags[std::string(name)] = story_->flags().get(name);
+  reset_visual_flags();
   world_->newspaper_read = story_->has_seen_document("newspaper");
   build_world("S00");
   _configure_camera("S00");

@@ -10,14 +10,6 @@
 
 namespace yt::game {
 
-namespace {
-std::vector<RevealCue> reveal_cues(const nlohmann::json& sources, const std::string& id) {
-  std::vector<RevealCue> out;
-  if (!sources.contains(id)) return out;
-  for (const CaptionCue& c : DialogueCaption::cues_from_json(sources[id])) out.push_back({c.text, c.start, c.reveal_end});
-  return out;
-}
-}  // namespace
 
 void GameController::_enter_memory(const Effect& effect) {
   pending_object.clear();
@@ -58,7 +50,7 @@ Task GameController::run_memory_entry(Effect effect, int version) {
     const Line quote = entry_lines[quote_at];
     entry_lines.edit().erase(entry_lines.edit().begin() + static_cast<std::ptrdiff_t>(quote_at));
     memory_intro_voice_id = voice_->resolve(quote.speaker, quote.text);
-    memory_intro_cues = reveal_cues(caption_sources_, memory_intro_voice_id);
+    memory_intro_cues = quote_cues(memory_intro_voice_id);
     memory_intro_rest = entry_lines;
     memory_intro_key = key;
     memory_intro_version = version;

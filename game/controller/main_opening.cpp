@@ -47,10 +47,7 @@ void GameController::_begin_opening() {
   for (size_t i = 2; i < opening.size(); ++i) rest.push_back(opening[i]);
   opening_rest = rest;
   opening_voice_id = voice_->resolve(quote.speaker, quote.text);
-  opening_cues.clear();
-  if (caption_sources_.contains(opening_voice_id))
-    for (const CaptionCue& c : DialogueCaption::cues_from_json(caption_sources_[opening_voice_id]))
-      opening_cues.push_back({c.text, c.start, c.reveal_end});
+  opening_cues = quote_cues(opening_voice_id);
   hud_.opening_label->set_text(quote.text);
   hud_.opening_label->visible_characters = 0;
   hud_.opening_label->show();

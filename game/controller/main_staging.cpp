@@ -25,8 +25,7 @@ void GameController::_play_advancement(const Effect& effect) {
   _update_scene_title();
   _show_lines(effect.finished_step.after, [this] {
     staging_step.clear();
-    visual_flags.clear();
-    for (auto name : StoryFlags::kNames) visual_flags[std::string(name)] = story_->flags().get(name);
+    reset_visual_flags();
     build_world("S00");
     _sync_study_pose();
     if (story_->current_step_id() == "P11" && story_->response_ready()) {

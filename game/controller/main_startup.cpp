@@ -152,8 +152,7 @@ void GameController::startup() {
   canvas_renderer_ = std::make_unique<CanvasRenderer>();
 
   // The first study.
-  visual_flags.clear();
-  for (auto name : StoryFlags::kNames) visual_flags[std::string(name)] = story_->flags().get(name);
+  reset_visual_flags();
   build_world("S00");
   _configure_camera("S00");
   _update_scene_title();
