@@ -14,6 +14,7 @@
 #include "game/demo/audio_demo.h"
 #include "game/demo/demo_3d.h"
 #include "game/demo/documents_demo.h"
+#include "game/demo/hud_demo.h"
 #include "game/demo/ui_demo.h"
 #include "game/demo/world_demo.h"
 #include "game/verify/release_check.h"
@@ -27,10 +28,12 @@ constexpr const char* kUsage =
     "  --screenshot FILE   write the window to FILE (PNG) after --frames frames and exit\n"
     "  --frames N          frames to run before the screenshot (default 1)\n"
     "  --fixed-dt SECONDS  advance the game clock by a fixed step every frame\n"
-    "  --demo NAME         show one engine module alone: audio, 3d, ui, world, documents\n"
+    "  --window-size WxH   open the window at this size (default 1280x800)\n"
+    "  --demo NAME         show one engine module alone: audio, 3d, ui, world, documents, hud\n"
     "  --demo world [S00|S01..] [step=P04] [flags=a,b] [pair=1] [yaw=D] [pitch=D]\n"
     "                      the 3D world of one scene, with the game's camera\n"
     "  --demo documents [ID]  the document reader with one document or the phone\n"
+    "  --demo hud [menu]   the interface over a dark background, with the pause menu open\n"
     "  --play FILE         with --demo audio: play this WAV file instead of the chime\n"
     "  --help              show this text\n";
 
@@ -78,13 +81,14 @@ bool parse_arguments(int argc, char** argv, Arguments* args) {
       if (!value(&v)) return false;
       args->demo = std::string(v);
       if (args->demo != "audio" && args->demo != "3d" && args->demo != "ui" && args->demo != "world" &&
-          args->demo != "documents") {
+          args->demo != "documents" && args->demo != "hud") {
         std::fprintf(stderr, "yetan: no demo named %s\n", args->demo.c_str());
         return false;
       }
       if (args->demo == "world")
         while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") args->demo_args.emplace_back(argv[++i]);
-      if (args->demo == "documents" && i + 1 < argc && argv[i + 1][0] != '-') args->demo_item = argv[++i];
+      if ((args->demo == "documents" || args->demo == "hud") && i + 1 < argc && argv[i + 1][0] != '-')
+        args->demo_item = argv[++i];
     } else if (a == "--play") {
       if (!value(&v)) return false;
       args->play_file = std::string(v);
@@ -105,6 +109,17 @@ bool parse_arguments(int argc, char** argv, Arguments* args) {
         return false;
       }
       args->app.fixed_dt = number;
+    } else if (a == "--window-size") {
+      if (!value(&v)) return false;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(std::string(v).c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 320 || h < 200 || w > 7680 ||
+          h > 4320) {
+        std::fprintf(stderr, "yetan: --window-size needs a size such as 1920x1080 (320x200 to 7680x4320)\n");
+        return false;
+      }
+      args->app.width = w;
+      args->app.height = h;
     } else {
       std::fprintf(stderr, "yetan: unknown option %.*s\n", static_cast<int>(a.size()), a.data());
       return false;
@@ -149,6 +164,7 @@ int main(int argc, char** argv) {
   if (args.demo == "ui") return yt::game::run_ui_demo(*app);
   if (args.demo == "world") return yt::game::run_world_demo(*app, args.demo_args);
   if (args.demo == "documents") return yt::game::run_documents_demo(*app, args.demo_item);
+  if (args.demo == "hud") return yt::game::run_hud_demo(*app, args.demo_item);
   yt::game::GameOptions options;
   options.new_game = args.new_game;
   // A fixed clock needs sound that follows it, not the wall clock.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/resources.h"
+#include "engine/math/rect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/container.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/texture_rect.h"
+#include "engine/ui/theme.h"
 
 namespace yt::game {
 
@@ -37,6 +40,9 @@ struct HudActions {
   std::function<void()> close_document;
   std::function<void()> reading_backdrop_click;
   std::function<void(bool)> filter_toggled;
+  // Where a click hint of a text may go (window pixels; empty: no room). Without one, hints
+  // sit centred above the footer.
+  std::function<Rect2(const std::string&)> feedback_bounds;
 };
 
 struct Hud {
@@ -50,6 +56,7 @@ struct Hud {
   TextureRect* transition_image = nullptr;
   Control* header = nullptr;
   PanelContainer* title_plate = nullptr;
+  Label* title_heading = nullptr;
   Label* place = nullptr;
   Button* return_button = nullptr;
   Button* menu_button = nullptr;
@@ -59,6 +66,7 @@ struct Hud {
   Label* save_status = nullptr;
 
   ComicBubble* dialogue_panel = nullptr;
+  Control* speaker_row = nullptr;
   Label* speaker_label = nullptr;
   Label* speech_label = nullptr;
 
@@ -77,11 +85,13 @@ struct Hud {
 
   ColorRect* menu_backdrop = nullptr;
   PanelContainer* menu = nullptr;
+  VBoxContainer* menu_box = nullptr;  // the menu's entries, top to bottom
   Button* resume_button = nullptr;
   Label* resume_reason = nullptr;
   std::map<std::string, HSlider*> volume_sliders;  // by bus name
   std::map<std::string, Label*> volume_values;
   CheckButton* filter_toggle = nullptr;
+  Button* exit_button = nullptr;
 
   ColorRect* curtain = nullptr;
   ColorRect* memory_curtain = nullptr;
@@ -94,14 +104,21 @@ struct Hud {
 
   // The header, the controls hint line and the save status, in that order.
   std::vector<Control*> hud_group;
+
+  // The skin the interface root carries once it is built (null when it could not be read).
+  std::shared_ptr<Theme> skin_theme;
 };
 
 // Sizes of the pixel font: a multiple of its 12-pixel strike, never below 24.
 int pixel_font_size_for(int requested);
 
+// A volume as the menu writes it: "%d%%" of the linear value times 100, rounded.
+std::string volume_percent_text(double value);
+
 // Builds every widget under `parent` (which the caller owns) in the game's construction order.
 // `bus_volume` gives the linear volume (0 when muted) of a bus for the menu's sliders.
 void build_hud(Node& parent, Hud& hud, const HudActions& actions,
-               const std::function<double(const std::string&)>& bus_volume);
+               const std::function<double(const std::string&)>& bus_volume,
+               const ResourceRoots& roots = ResourceRoots::standard());
 
 }  // namespace yt::game

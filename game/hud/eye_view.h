@@ -1,0 +1,43 @@
+#pragma once
+// EyeView: the eye-shaped aperture over the world display. A white rectangle drawn with the
+// eye-view shader masks the world outside an ellipse on a 640 by 400 pixel grid and, in
+// memories, gives it the faded look of the past. Picking asks it whether a point is inside.
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/resources.h"
+#include "engine/render/canvas.h"
+#include "engine/ui/control.h"
+
+namespace yt::game {
+
+inline constexpr glm::vec2 APERTURE_RADIUS{0.78f, 0.55f};
+inline constexpr glm::vec2 PIXEL_GRID{640.0f, 400.0f};
+inline constexpr const char* kEyeViewShaderPath = "assets/eye-view-v1/eye_view.glsl";
+
+// Whether `point` (relative to a view of `size`) lies inside the eye aperture, tested at the
+// centre of its cell on the fixed 640 by 400 grid.
+bool eye_aperture_contains(glm::vec2 point, glm::vec2 size);
+
+class EyeView : public Control {
+ public:
+  explicit EyeView(std::string name = "EyeView");
+  const char* type_name() const override { return "EyeView"; }
+
+  // Loads the shader; without it (after one error line) the aperture is not drawn, but the
+  // hit test still holds.
+  bool load_shader(const ResourceRoots& roots);
+  const std::shared_ptr<CanvasMaterial>& eye_material() const { return material; }
+
+  // The memory look: on in memories, off in the study.
+  bool tint = false;
+  void set_memory(bool enabled) { tint = enabled; }
+  float memory_amount() const { return tint ? 1.0f : 0.0f; }
+
+  bool contains_world_point(glm::vec2 point, glm::vec2 size) const { return eye_aperture_contains(point, size); }
+  void draw(Painter& p) override;
+};
+
+}  // namespace yt::game
