@@ -177,8 +177,16 @@ VoiceRunReport generate_voices(const VoiceJob& job) {
   report.warnings = plan.warnings.size();
 
   std::vector<Work> works;
-  for (const auto& utterance : plan.utterances) works.push_back({utterance, {}, {}, kVoiceFolder});
-  for (const auto& remark : remarks) works.push_back({remark, {}, {}, kGuidanceVoiceFolder});
+  // Named fields, not a braced list: g++ 12 at -O3 warns that the list's empty strings may be
+  // used uninitialised.
+  auto add_work = [&works](const PlannedUtterance& plan, const char* folder) {
+    Work work;
+    work.plan = plan;
+    work.folder = folder;
+    works.push_back(std::move(work));
+  };
+  for (const auto& utterance : plan.utterances) add_work(utterance, kVoiceFolder);
+  for (const auto& remark : remarks) add_work(remark, kGuidanceVoiceFolder);
   for (auto& work : works) {
     work.setting = voice_for_speaker(work.plan.speaker, work.plan.era);
     work.key = recording_key(work.setting, work.plan.text);
