@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "  --demo world [S00|S01..] [step=P04] [flags=a,b] [pair=1] [yaw=D] [pitch=D]\n"
     "                      the 3D world of one scene, with the game's camera\n"
     "  --demo documents [ID]  the document reader with one document or the phone\n"
-    "  --demo hud [menu]   the interface over a dark background, with the pause menu open\n"
+    "  --demo hud [menu|memory]  the interface over a dark background; the pause menu; a memory's look\n"
     "  --play FILE         with --demo audio: play this WAV file instead of the chime\n"
     "  --help              show this text\n";
 

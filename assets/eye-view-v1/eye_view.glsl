@@ -4,8 +4,11 @@
 uniform vec2 aperture_radius;
 uniform vec2 pixel_grid;
 uniform float memory_amount;
+uniform vec2 view_origin;  // the eye view's rectangle in interface pixels: it may be drawn in parts
+uniform vec2 view_size;
 
-vec4 fragment(vec4 color, vec2 uv) {
+vec4 fragment(vec4 color, vec2 part_uv) {
+  vec2 uv = (v_screen - view_origin) / max(view_size, vec2(1.0));
   vec2 cell = (floor(uv * pixel_grid) + 0.5) / pixel_grid;
   float d = length((cell - vec2(0.5)) / aperture_radius);
   float rim_start = mix(0.86, 0.72, memory_amount);

@@ -5,12 +5,12 @@ uniform float block_size;
 uniform float color_levels;
 uniform float dither_strength;
 
-float bayer4(vec2 cell) {
-  ivec2 p = ivec2(mod(cell, 4.0));
-  int index = p.x + p.y * 4;
-  int table[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
-  return (float(table[index]) + 0.5) / 16.0;
+// The 4 by 4 ordered-dither threshold of a cell, in 0..1, by arithmetic (no table lookup).
+float bayer2(vec2 cell) {
+  cell = floor(cell);
+  return fract(cell.x * 0.5 + cell.y * cell.y * 0.75);
 }
+float bayer4(vec2 cell) { return bayer2(cell * 0.5) * 0.25 + bayer2(cell) + 0.03125; }
 
 vec4 fragment(vec4 color, vec2 uv) {
   float block = max(block_size, 1.0);

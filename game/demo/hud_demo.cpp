@@ -49,6 +49,7 @@ int run_hud_demo(App& app, const std::string& view) {
   hud.inner_caption->show_line("他说得很轻，像是怕吵醒谁。", false, true);
   hud.return_button->show();
   const bool menu = view == "menu";
+  hud.eye_view->set_memory(view == "memory");
   if (menu) {
     // As in the game: while paused only the menu shows over the world.
     hud.menu->show();

@@ -1,5 +1,6 @@
 #include "game/hud/eye_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -16,6 +17,33 @@ bool eye_aperture_contains(glm::vec2 point, glm::vec2 size) {
   const glm::vec2 cell = (glm::floor(uv * PIXEL_GRID) + 0.5f) / PIXEL_GRID;
   const glm::vec2 q = (cell - 0.5f) / APERTURE_RADIUS;
   return std::sqrt(q.x * q.x + q.y * q.y) < 1.008f;
+}
+
+std::vector<Rect2> eye_view_parts(glm::vec2 size, float rim_start, bool whole, int bands) {
+  std::vector<Rect2> parts;
+  if (size.x <= 0.0f || size.y <= 0.0f) return parts;
+  if (whole) return {Rect2(0, 0, size.x, size.y)};
+  bands = std::max(1, bands);
+  for (int b = 0; b < bands; ++b) {
+    const float top = std::floor(size.y * static_cast<float>(b) / static_cast<float>(bands));
+    const float bottom = std::floor(size.y * static_cast<float>(b + 1) / static_cast<float>(bands));
+    // The band's row furthest from the middle has the narrowest clear part.
+    const float v = std::max(std::fabs(top / size.y - 0.5f), std::fabs(bottom / size.y - 0.5f));
+    const float q = v / APERTURE_RADIUS.y;
+    const float inside = rim_start * rim_start - q * q;
+    float half_clear = inside > 0.0f ? APERTURE_RADIUS.x * std::sqrt(inside) : 0.0f;
+    // Cells are snapped to the grid, so keep a cell of margin on the clear side.
+    half_clear -= 1.0f / PIXEL_GRID.x;
+    if (half_clear >= 0.5f) continue;
+    const float edge = std::max(0.0f, std::floor((0.5f - half_clear) * size.x));
+    if (edge * 2.0f >= size.x) {
+      parts.emplace_back(0.0f, top, size.x, bottom - top);
+      continue;
+    }
+    parts.emplace_back(0.0f, top, edge, bottom - top);
+    parts.emplace_back(size.x - edge, top, edge, bottom - top);
+  }
+  return parts;
 }
 
 EyeView::EyeView(std::string name) : Control(std::move(name)) {
@@ -40,7 +68,12 @@ bool EyeView::load_shader(const ResourceRoots& roots) {
 void EyeView::draw(Painter& p) {
   if (!material) return;
   material->set_param("memory_amount", memory_amount());
-  p.rect(Rect2(0, 0, size().x, size().y), Color(1, 1, 1, 1));
+  material->set_param("view_origin", global_position());
+  material->set_param("view_size", size());
+  // A memory's wash covers the whole view; the study only darkens its rim.
+  const bool memory = memory_amount() > 0.0f;
+  for (const Rect2& part : eye_view_parts(size(), memory ? kMemoryRimStart : kStudyRimStart, memory))
+    p.rect(part, Color(1, 1, 1, 1));
 }
 
 }  // namespace yt::game

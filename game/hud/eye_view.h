@@ -4,10 +4,12 @@
 // memories, gives it the faded look of the past. Picking asks it whether a point is inside.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/resources.h"
+#include "engine/math/rect.h"
 #include "engine/render/canvas.h"
 #include "engine/ui/control.h"
 
@@ -20,6 +22,17 @@ inline constexpr const char* kEyeViewShaderPath = "assets/eye-view-v1/eye_view.g
 // Whether `point` (relative to a view of `size`) lies inside the eye aperture, tested at the
 // centre of its cell on the fixed 640 by 400 grid.
 bool eye_aperture_contains(glm::vec2 point, glm::vec2 size);
+
+// Where the eye view draws anything at all, as rectangles in its own pixels: the parts of
+// `bands` horizontal bands that lie outside the ellipse of radius `rim_start` (in aperture
+// units), or the whole view when `whole` is set. The clear middle is never drawn, so the
+// aperture costs little fill.
+std::vector<Rect2> eye_view_parts(glm::vec2 size, float rim_start, bool whole, int bands = 20);
+
+// The radius, in aperture units, where the rim starts to darken: the study's rim is
+// narrower than a memory's. The shader uses the same numbers.
+inline constexpr float kStudyRimStart = 0.86f;
+inline constexpr float kMemoryRimStart = 0.72f;
 
 class EyeView : public Control {
  public:

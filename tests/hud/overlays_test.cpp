@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
 
 #include "engine/anim/tween_runner.h"
 #include "game/hud/click_feedback.h"
@@ -112,6 +115,31 @@ TEST(EyeAperture, TheGridIsTheSameWhateverTheViewResolution) {
           << fx << "," << fy;
     }
   }
+}
+
+// Every cell the shader darkens must lie in a drawn part; the clear middle is not drawn.
+TEST(EyeViewParts, CoverTheRimAndLeaveTheMiddleUndrawn) {
+  for (const glm::vec2 size : {glm::vec2(1280, 800), glm::vec2(1920, 1080), glm::vec2(640, 400)}) {
+    for (const float rim : {kStudyRimStart, kMemoryRimStart}) {
+      const auto parts = eye_view_parts(size, rim, false);
+      auto drawn = [&](glm::vec2 p) {
+        return std::any_of(parts.begin(), parts.end(), [&](const Rect2& r) { return r.has_point(p); });
+      };
+      for (float y = 0.5f; y < size.y; y += 7.0f) {
+        for (float x = 0.5f; x < size.x; x += 7.0f) {
+          const glm::vec2 uv = glm::vec2(x, y) / size;
+          const glm::vec2 cell = (glm::floor(uv * PIXEL_GRID) + 0.5f) / PIXEL_GRID;
+          const glm::vec2 q = (cell - 0.5f) / APERTURE_RADIUS;
+          if (std::sqrt(q.x * q.x + q.y * q.y) >= rim) {
+            ASSERT_TRUE(drawn({x, y})) << size.x << " " << x << "," << y;
+          }
+        }
+      }
+      EXPECT_FALSE(drawn(size * 0.5f));
+    }
+  }
+  EXPECT_EQ(eye_view_parts({1280, 800}, kMemoryRimStart, true).size(), 1u);  // a memory's wash: all of it
+  EXPECT_TRUE(eye_view_parts({0, 800}, kStudyRimStart, false).empty());
 }
 
 class Feedback : public ::testing::Test {
