@@ -23,6 +23,7 @@
 #include "game/controller/reveal.h"
 #include "game/controller/staging_rules.h"
 #include "game/hud/hud.h"
+#include "game/hud/placement/bubble_placer.h"
 #include "game/story/effect.h"
 #include "game/story/story_state.h"
 
@@ -181,7 +182,13 @@ class GameController {
   // captions and mouth (main_captions.cpp)
   void _caption_started(const std::string& voice_id);
   void _update_caption();
+
+  // bubble, hint, footer and notice layout (main_bubble_layout.cpp)
+  void prepare_projection();
   void update_bubble_layout();
+  Rect2 _feedback_bounds(const std::string& text, int font_size = 24);
+  void _place_auxiliary_text();
+  void _layout_notice();
 
   // memories (main_memory.cpp)
   void _enter_memory(const Effect& effect);
@@ -256,6 +263,7 @@ class GameController {
   std::unique_ptr<UiTree> ui_tree_;
   std::unique_ptr<CanvasRenderer> canvas_renderer_;
   Hud hud_;
+  BubblePlacer bubble_placer_;
 
   TweenRunner tweens_;
   std::vector<Connection> connections_;

@@ -305,13 +305,8 @@ void GameController::frame_work(double dt) {
   idle_blink_tick(dt);
   _update_caption();
   _place_continue();
-  // Context line of the footer: one text at a time, the most pressing first.
-  std::string context = hud_.save_status->text();
-  if (!hover_text_.empty() && !dialogue_shown()) context = hover_text_;
-  if (context.empty() && !topic_text_.empty()) context = topic_text_;
-  if (dialogue_shown() || document_shown() || paused) context = save_status_time > 0.0 ? hud_.save_status->text() : "";
-  hud_.footer_context->set_text(context);
-  hud_.footer_context->set_visible(!context.empty() && !hud_.transition_image->visible());
+  _place_auxiliary_text();
+  _layout_notice();
   update_bubble_layout();
 }
 

@@ -1,0 +1,221 @@
+// Where the comic bubble, the click hints, the footer's context line and the notice go each
+// frame: the world's figures and objects projected into window rectangles, the free space
+// around them and the controls, and the rules of each kind of text.
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/platform/app.h"
+#include "engine/scene/camera3d.h"
+#include "engine/scene/offscreen_view.h"
+#include "engine/ui/ui_tree.h"
+#include "game/controller/game_controller.h"
+#include "game/documents/document_reader.h"
+#include "game/hud/placement/auxiliary_layout.h"
+#include "game/hud/placement/layout_rects.h"
+#include "game/hud/widgets.h"
+#include "game/world/world.h"
+
+namespace yt::game {
+
+namespace {
+
+VariantArray rect_variant(const Rect2& r) {
+  return {static_cast<double>(r.left()), static_cast<double>(r.top()), static_cast<double>(r.size.x),
+          static_cast<double>(r.size.y)};
+}
+
+std::string control_id(const Control& c) { return std::to_string(reinterpret_cast<std::uintptr_t>(&c)); }
+
+bool shows(const Control* c) { return c && c->is_visible_in_tree(); }
+
+void write_diagnostics(ComicBubble& bubble, const BubblePlacement& p) {
+  bubble.set_meta("speaker_placement", p.speaker_placement);
+  bubble.set_meta("anchor_target", p.anchor_target);
+  bubble.set_meta("anchor_policy", p.anchor_policy);
+  bubble.set_meta("layout_fit", p.fit);
+  if (!p.searched) return;
+  VariantDict interactive;
+  for (const auto& [id, r] : p.interactive_protection) interactive[id] = rect_variant(r);
+  bubble.set_meta("interactive_protection", std::move(interactive));
+  VariantDict actors;
+  for (const auto& [id, rects] : p.actor_protection) {
+    VariantArray list;
+    for (const Rect2& r : rects) list.emplace_back(rect_variant(r));
+    actors[id] = std::move(list);
+  }
+  bubble.set_meta("actor_protection", std::move(actors));
+}
+
+}  // namespace
+
+void GameController::prepare_projection() {
+  ActorProjection& projection = bubble_placer_.projection();
+  if (projection.silhouettes().empty() && silhouettes_.is_object() && !silhouettes_.empty()) {
+    SilhouetteTable table;
+    std::vector<std::string> errors;
+    merge_silhouettes(table, silhouettes_, "data/actor-silhouettes.json", &errors);
+    for (const std::string& e : errors) log::warn("silhouettes: " + e);
+    projection.set_silhouettes(std::move(table));
+  }
+  ProjectionInputs in;
+  in.frame = app_.frame_count();
+  in.camera = camera_;
+  in.view_size = glm::vec2(pixel_world_->size());
+  in.display = hud_.world_display->global_rect();
+  camera_->viewport_size = in.view_size;
+  in.world.actors = &world_->actors;
+  in.world.props = &world_->props;
+  in.world.room = world_->room;
+  in.world.memory_scene = world_->memory_scene;
+  in.world.scene_id = world_->scene_id;
+  Room* room = world_;
+  in.world.speech_bounds = [room](const std::string& actor, bool whole) { return room->speech_bounds(actor, whole); };
+  projection.prepare(in);
+}
+
+void GameController::update_bubble_layout() {
+  ComicBubble* bubble = hud_.dialogue_panel;
+  if (!bubble->visible()) return;
+  const bool inner_line = bubble_speaker.find("心声") != std::string::npos ||
+                          (!caption_id.empty() && caption_sources_.contains(caption_id) &&
+                           caption_sources_[caption_id].value("mode", "") == "inner");
+  if (hud_.notice_panel->visible() || inner_line || !caption_visible) {
+    bubble->modulate.a = 0.0f;
+    return;
+  }
+  prepare_projection();
+
+  Label* speech = hud_.speech_label;
+  if (!speech->has_theme_font_size_override("font_size") || speech->get_theme_font_size("font_size") != 24)
+    speech->add_theme_font_size_override("font_size", 24);
+  const FontTextMeasure measure(speech->get_theme_font("font"));
+
+  BubbleFrame frame;
+  frame.window = ui_tree_->size();
+  frame.speaker = bubble_speaker;
+  frame.text = speech->text();
+  frame.document_open = document_shown();
+  if (frame.document_open && reader_) {
+    frame.document_rect = reader_->global_rect();
+    frame.document_bottom_anchor = reader_->anchor(side_bottom);
+    frame.document_bottom_offset = reader_->offset(side_bottom);
+  }
+  for (Control* c : {static_cast<Control*>(hud_.title_plate), static_cast<Control*>(hud_.menu_button),
+                     static_cast<Control*>(hud_.return_button), static_cast<Control*>(hud_.continue_button)})
+    if (shows(c)) frame.controls.push_back({control_id(*c), c->global_rect()});
+  frame.continue_visible = hud_.continue_button->visible();
+  frame.continue_rect = hud_.continue_button->global_rect();
+  bubble->custom_minimum_size = glm::vec2(0.0f);
+  frame.bubble_minimum = bubble->get_combined_minimum_size();
+
+  const BubblePlacement placed = bubble_placer_.place(frame, measure);
+  write_diagnostics(*bubble, placed);
+  if (!placed.shown) {
+    bubble->modulate.a = 0.0f;
+    return;
+  }
+  if (placed.document_bottom_anchor && reader_) reader_->set_anchor(side_bottom, *placed.document_bottom_anchor);
+  bubble->set_anchors(0, 0, 0, 0);
+  bubble->set_size(placed.rect.size);
+  bubble->set_global_position(placed.rect.position);
+  bubble->point_to(placed.target, placed.tail, placed.narration);
+
+  BubbleOpacityState o;
+  o.paused = paused;
+  o.menu_open = hud_.menu->visible();
+  o.black_ending = black_ending;
+  o.transition_image = hud_.transition_image->visible();
+  o.memory_entry = memory_entry_active;
+  o.memory_caption_visible = hud_.memory_caption->visible();
+  o.memory_caption_opacity = hud_.memory_caption->modulate.a;
+  o.curtain_opacity = hud_.curtain->color.a * hud_.curtain->modulate.a;
+  o.document_open = frame.document_open;
+  o.fit = placed.fit;
+  bubble->modulate.a = bubble_opacity(o);
+}
+
+Rect2 GameController::_feedback_bounds(const std::string& text, int font_size) {
+  const glm::vec2 screen = hud_.click_feedback->size().x > 0 ? hud_.click_feedback->size() : ui_tree_->size();
+  std::vector<Rect2> blocked;
+  if (!paused) {
+    prepare_projection();
+    ActorProjection& projection = bubble_placer_.projection();
+    for (const auto& [id, actor] : world_->actors)
+      for (const Rect2& r : body_obstacles(projection.actor_rects(id), kBodyMargin)) blocked.push_back(r);
+    for (const auto& [id, r] : projection.interactive_rects()) blocked.push_back(r);
+  }
+  const Control* grown[] = {reader_open_ ? reader_ : nullptr, hud_.menu, hud_.inner_caption, hud_.footer_stack,
+                            hud_.notice_panel};
+  for (const Control* c : grown)
+    if (shows(c)) blocked.push_back(c->global_rect().grow(8.0f));
+  if (shows(hud_.dialogue_panel) && hud_.dialogue_panel->modulate.a > 0.1f)
+    blocked.push_back(hud_.dialogue_panel->global_rect().grow(8.0f));
+  const Control* plain[] = {hud_.title_plate, hud_.menu_button, hud_.return_button, hud_.controls_hint,
+                            hud_.save_status};
+  for (const Control* c : plain)
+    if (shows(c) && c->modulate.a > 0.1f) blocked.push_back(c->global_rect());
+  if (shows(hud_.continue_button)) blocked.push_back(hud_.continue_button->global_rect().grow(4.0f));
+  const FontTextMeasure measure(hud_.speech_label->get_theme_font("font"));
+  return hint_bounds(screen, blocked, measure, text, font_size);
+}
+
+void GameController::_place_auxiliary_text() {
+  const glm::vec2 window = ui_tree_->size();
+  const bool footer_shown = !paused && !document_shown() && !opening_active && !memory_intro_sequence &&
+                            !final_sentence && !black_ending && !hud_.transition_image->visible();
+  hud_.footer_stack->set_visible(footer_shown);
+
+  FooterContextInput in;
+  in.selection_pending = !pending_object.empty();
+  if (in.selection_pending) in.selected_name = std::string(data_->object_name(pending_object));
+  in.bubble_visible = dialogue_shown();
+  in.save_status = hud_.save_status->text();
+  in.hover = hover_text_;
+  in.topic_visible = hud_.topic_label->visible();
+  in.topic = hud_.topic_label->text().empty() ? topic_text_ : hud_.topic_label->text();
+  const std::string context = footer_context_text(in);
+  const bool inner_shown = hud_.inner_caption->visible();
+  const bool notice_open = hud_.notice_panel->visible();
+  if (hud_.footer_context->text() != context) hud_.footer_context->set_text(context);
+  hud_.footer_context->set_visible(!context.empty() && !inner_shown && !notice_open);
+
+  // Their texts reach the screen only through the context line.
+  for (Control* c : {static_cast<Control*>(hud_.topic_label), static_cast<Control*>(hud_.hover_label),
+                     static_cast<Control*>(hud_.save_status)})
+    c->modulate.a = 0.0f;
+
+  hud_.controls_hint->set_visible(footer_shown && !dialogue_shown() && !inner_shown &&
+                                  !hud_.response_button->visible() && !notice_open);
+
+  const float inner_width = std::max(0.0f, window.x - 32.0f - 32.0f);
+  for (Control* c : {static_cast<Control*>(hud_.response_button), static_cast<Control*>(hud_.continue_button)})
+    c->custom_minimum_size.x = 0.0f;
+  for (Control* c : {static_cast<Control*>(hud_.footer_context), static_cast<Control*>(hud_.controls_hint)})
+    c->custom_minimum_size.x = inner_width;
+
+  VBoxContainer* footer = hud_.footer_stack;
+  const float height = footer->get_combined_minimum_size().y;
+  footer->set_anchors(0, 0, 0, 0);
+  footer->set_offsets(16.0f, window.y - 12.0f - height, window.x - 16.0f, window.y - 12.0f);
+}
+
+void GameController::_layout_notice() {
+  PanelContainer* panel = hud_.notice_panel;
+  hud_.notice_backdrop->set_visible(panel->visible() && !black_ending && !final_sentence);
+  if (!panel->visible()) return;
+  const glm::vec2 window = ui_tree_->size();
+  NoticeLayoutInput in;
+  in.window = window;
+  in.offset = notice_offset;
+  const float width = std::min(kNoticeMaximumWidth, window.x - 48.0f);
+  panel->set_anchors(0, 0, 0, 0);
+  panel->custom_minimum_size.x = width;
+  in.content_height = panel->get_combined_minimum_size().y;
+  in.caption_visible = hud_.inner_caption->visible();
+  in.caption_top = hud_.inner_caption->global_rect().top();
+  in.footer_top = hud_.footer_stack->global_rect().top();
+  const Rect2 r = notice_rect(in);
+  panel->set_offsets(r.left(), r.top(), r.right(), r.bottom());
+}
+
+}  // namespace yt::game

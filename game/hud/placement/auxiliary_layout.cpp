@@ -1,0 +1,59 @@
+#include "game/hud/placement/auxiliary_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/hud/placement/layout_rects.h"
+
+namespace yt::game {
+
+Rect2 hint_bounds(glm::vec2 screen, std::span<const Rect2> blocked, const TextMeasure& measure,
+                  const std::string& text, int font_size) {
+  const Rect2 area(16.0f, 12.0f, screen.x - 32.0f, screen.y - 24.0f);
+  if (!area.has_area()) return {};
+  const float line = measure.line_width(text, font_size) + 8.0f;
+  const float centre = screen.x * 0.5f;
+  Rect2 best;
+  float best_score = std::numeric_limits<float>::infinity();
+  for (const Rect2& space : bubble_spaces(area, blocked, static_cast<float>(font_size))) {
+    const float width = std::min({space.size.x, kHintMaximumWidth, line});
+    const float height = std::ceil(measure.wrapped_height(text, width, font_size)) + 8.0f;
+    if (space.size.y < height) continue;
+    const float x = std::clamp(centre - width * 0.5f, space.left(), space.right() - width);
+    const Rect2 candidate(x, space.bottom() - height, width, height);
+    const float score = (screen.y - candidate.top()) + 0.1f * std::fabs(candidate.center().x - centre);
+    if (score < best_score) {
+      best_score = score;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+std::string footer_context_text(const FooterContextInput& in) {
+  if (in.selection_pending) {
+    const char* how = in.bubble_visible ? "对白结束后按空格确认" : "空格确认查看";
+    const std::string name = in.selected_name.empty() ? "自己的旧表" : in.selected_name;
+    return "已选：" + name + "　·　" + how;
+  }
+  if (in.guidance_tip_visible) return in.guidance_tip;
+  if (!in.bubble_visible) {
+    if (!in.save_status.empty()) return in.save_status;
+    if (!in.hover.empty()) return in.hover;
+    if (in.topic_visible && in.topic.rfind("联想：", 0) == 0) return in.topic;
+  }
+  return {};
+}
+
+Rect2 notice_rect(const NoticeLayoutInput& in) {
+  const float width = std::min(kNoticeMaximumWidth, in.window.x - 48.0f);
+  const float height = in.content_height;
+  const float bottom_limit = (in.caption_visible ? in.caption_top : in.footer_top) - 16.0f;
+  float top = in.window.y * 0.15f + in.offset;
+  top = std::min(top, bottom_limit - height);
+  top = std::max(top, 16.0f);
+  return Rect2((in.window.x - width) * 0.5f, top, width, height);
+}
+
+}  // namespace yt::game

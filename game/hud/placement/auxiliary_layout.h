@@ -1,0 +1,48 @@
+#pragma once
+// Where the short texts besides the bubble go: a click hint in the lowest, most central free
+// spot; the footer's one context line; the notice panel between the top band and the caption.
+#include <span>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/math/rect.h"
+#include "game/hud/placement/text_measure.h"
+
+namespace yt::game {
+
+inline constexpr float kHintMaximumWidth = 600.0f;
+
+// The window rectangle for a hint of `text`: the free space (of the window less 16 pixels
+// left and right and 12 top and bottom) that lets it sit lowest and nearest the centre;
+// an empty rectangle when no free space is tall enough.
+Rect2 hint_bounds(glm::vec2 screen, std::span<const Rect2> blocked, const TextMeasure& measure,
+                  const std::string& text, int font_size = 24);
+
+// What the footer's context line may say, most pressing first.
+struct FooterContextInput {
+  bool selection_pending = false;  // an object is selected and waits for confirmation
+  std::string selected_name;       // its display name
+  bool bubble_visible = false;
+  bool guidance_tip_visible = false;
+  std::string guidance_tip;
+  std::string save_status;
+  std::string hover;
+  bool topic_visible = false;
+  std::string topic;
+};
+std::string footer_context_text(const FooterContextInput& input);
+
+// The notice panel's rectangle.
+struct NoticeLayoutInput {
+  glm::vec2 window{0.0f};
+  float content_height = 0.0f;
+  bool caption_visible = false;  // the inner caption strip
+  float caption_top = 0.0f;
+  float footer_top = 0.0f;
+  float offset = 0.0f;  // slides from 0 to 26 as the hand fades in
+};
+inline constexpr float kNoticeMaximumWidth = 680.0f;
+Rect2 notice_rect(const NoticeLayoutInput& input);
+
+}  // namespace yt::game

@@ -1,0 +1,249 @@
+#include "game/hud/placement/bubble_placer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/node3d.h"
+#include "engine/scene/sprite3d.h"
+#include "game/hud/placement/layout_hash.h"
+#include "game/hud/placement/layout_rects.h"
+
+namespace yt::game {
+
+namespace {
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+std::string speaker_actor_id(const std::string& speaker) { return speaker.substr(0, speaker.find("（")); }
+
+Rect2 bubble_safe_area(glm::vec2 window, const std::optional<Rect2>& overlay_safe, bool document_open,
+                       float document_bottom) {
+  Rect2 safe(16.0f, 16.0f, window.x - 32.0f, window.y - 66.0f);
+  if (overlay_safe) safe = overlay_safe->grow_sides(-16.0f, -16.0f, -16.0f, -16.0f - 112.0f);
+  if (document_open) {
+    const float top = document_bottom + 12.0f;
+    const float bottom = window.y - 50.0f;
+    safe = Rect2(safe.left(), top, safe.size.x, bottom - top);
+  }
+  safe.size = glm::max(safe.size, glm::vec2(0.0f));
+  return safe;
+}
+
+float bubble_width(float m, float maximum) {
+  const float width = std::min(m + 36.0f, std::sqrt(48.0f * std::max(0.0f, m)) + 36.0f);
+  return std::clamp(width, std::min(kMinimumBubbleWidth, maximum), maximum);
+}
+
+float bubble_height(const TextMeasure& measure, const std::string& text, float width, int font_size) {
+  return std::ceil(measure.wrapped_height(text, width - 36.0f, font_size) + 24.0f);
+}
+
+float bubble_opacity(const BubbleOpacityState& s) {
+  float a;
+  if (s.paused || s.menu_open || s.black_ending || s.transition_image)
+    a = 0.0f;
+  else if (s.memory_entry)
+    a = s.memory_caption_visible ? s.memory_caption_opacity : 0.0f;
+  else
+    a = 1.0f - s.curtain_opacity;
+  if (!s.document_open && !s.fit) a = 0.0f;  // no free place: not drawn over a body or a control
+  return std::clamp(a, 0.0f, 1.0f);
+}
+
+void BubblePlacer::remember_text(const TextMeasure& measure, const std::string& text) {
+  if (text == measured_text_ && &measure == measured_by_) return;
+  measured_text_ = text;
+  measured_by_ = &measure;
+  measured_heights_.clear();
+  measured_line_width_.reset();
+}
+
+float BubblePlacer::measured_height(const TextMeasure& measure, const std::string& text, float width) {
+  remember_text(measure, text);
+  auto it = measured_heights_.find(width);
+  if (it == measured_heights_.end()) it = measured_heights_.emplace(width, bubble_height(measure, text, width)).first;
+  return it->second;
+}
+
+std::uint64_t BubblePlacer::layout_key(const BubbleFrame& f, const Rect2& face, float minimum_width) const {
+  LayoutHash h;
+  const ProjectionView& view = projection_.view();
+  const ProjectionInputs& in = projection_.inputs();
+  if (in.camera) h.add(in.camera->global_transform()).add(in.camera->fov_degrees);
+  for (const Plane& p : view.planes) h.add(p.normal.x).add(p.normal.y).add(p.normal.z).add(p.d);
+  h.add(face).add(in.display).add(in.view_size).add_pointer(in.world.room).add(f.window);
+  h.add(std::string_view(f.text)).add(std::string_view(f.speaker));
+  h.add_flag(f.continue_visible).add_flag(f.document_open).add(f.document_rect).add(f.continue_rect);
+  h.add(minimum_width);
+  for (const ScreenControl& c : f.controls) h.add(std::string_view(c.id)).add(c.rect);
+  if (f.overlay_safe) h.add(*f.overlay_safe);
+  if (const auto* actors = in.world.actors) {
+    for (const auto& [id, actor] : *actors) {
+      if (!actor) continue;
+      h.add(std::string_view(id));
+      actor->visit([&](Node& n) {
+        auto* image = dynamic_cast<const Sprite3D*>(&n);
+        if (!image) return;
+        h.add(image->global_transform()).add(image->shown_rect()).add_flag(image->look.flip_h);
+        h.add(std::string_view(image_lookup_path(*image))).add_flag(image->is_visible_in_tree());
+      });
+    }
+  }
+  if (const auto* props = in.world.props) {
+    for (const auto& [id, prop] : *props) {
+      if (!prop) continue;
+      h.add(std::string_view(id)).add(prop->global_transform()).add_flag(prop->is_visible_in_tree());
+      h.add_flag(prop->meta("papers_spread").as_bool());
+      if (id == "cards")
+        if (auto* lid = dynamic_cast<const Node3D*>(prop->find_child("LidPivot"))) h.add(lid->transform());
+    }
+  }
+  return h.value();
+}
+
+BubblePlacement BubblePlacer::place(const BubbleFrame& f, const TextMeasure& measure) {
+  BubblePlacement out;
+  const glm::vec2 window = f.window;
+  const float document_bottom = f.document_rect.bottom();
+  Rect2 safe = bubble_safe_area(window, f.overlay_safe, f.document_open, document_bottom);
+
+  // Size for the text.
+  const float maximum = std::min(224.0f, 0.36f * safe.size.x);
+  remember_text(measure, f.text);
+  if (!measured_line_width_) measured_line_width_ = measure.line_width(f.text, 24);
+  const float width = bubble_width(*measured_line_width_, maximum);
+  const float height = measured_height(measure, f.text, width);
+  const float minimum_width = std::min(kMinimumBubbleWidth, maximum);
+
+  // Below an open document, the panel's bottom comes up when the bubble does not fit.
+  if (f.document_open && height > safe.size.y && window.y > 0.0f) {
+    const float anchor = (window.y - 62.0f - height) / window.y;
+    if (anchor < f.document_bottom_anchor) {
+      out.document_bottom_anchor = anchor;
+      safe = bubble_safe_area(window, f.overlay_safe, true, anchor * window.y + f.document_bottom_offset);
+    }
+  }
+  const glm::vec2 extent = glm::max(glm::vec2(width, height), f.bubble_minimum);
+
+  // Who speaks.
+  const std::string actor = speaker_actor_id(f.speaker);
+  const bool narration = f.speaker == "演出";
+  const bool upper = actor == kPlayerName || contains(f.speaker, "画外");
+  const bool follows = !upper && !narration && !f.document_open;
+  out.narration = narration;
+
+  const std::vector<Rect2>& body = projection_.actor_rects(actor);
+  const Rect2 visible_body = union_with_area(body);
+  const Rect2 head = projection_.speech_rect(actor);
+  const Rect2 face = visible_body.has_area() && head.has_area() ? head.intersection(visible_body) : Rect2();
+  const Rect2 screen({0.0f, 0.0f}, window);
+  const bool on_screen = !body.empty() && face.size.x >= 12.0f && face.size.y >= 12.0f &&
+                         screen.has_point(face.center()) && !contains(f.speaker, "画外");
+
+  if (follows && !on_screen) {
+    out.shown = false;
+    out.fit = false;
+    out.speaker_placement = "offscreen";
+    out.anchor_policy = "actor-hidden-offscreen";
+    out.anchor_target = glm::vec2(window.x * 0.5f, window.y - 42.0f);
+    forget_layout();
+    return out;
+  }
+
+  // Where it goes unless the search finds better.
+  glm::vec2 target(window.x * 0.5f, window.y - 42.0f);
+  glm::vec2 position(window.x * 0.5f - extent.x * 0.5f, safe.bottom() - extent.y);
+  if (upper && !f.document_open) {
+    target = {window.x * 0.5f, safe.top()};
+    position.y = safe.top();
+  }
+  if (!on_screen && !upper && !narration) {
+    const std::vector<glm::vec3> points = projection_.speech_points(actor);
+    if (!points.empty() && projection_.ready()) {
+      glm::vec3 average(0.0f);
+      for (const glm::vec3& p : points) average += p;
+      average /= static_cast<float>(points.size());
+      const ProjectionView& view = projection_.view();
+      if (is_behind(view, average)) {
+        const bool left = glm::dot(average - view.eye, view.right) < 0.0f;
+        target = {left ? 12.0f : window.x - 12.0f, window.y * 0.5f};
+      } else {
+        target = project_to_window(view, average);
+      }
+      target = glm::clamp(target, glm::vec2(12.0f), glm::max(glm::vec2(12.0f), window - glm::vec2(12.0f)));
+    }
+  }
+
+  out.speaker_placement = narration ? "narration"
+                          : actor == kPlayerName ? "player"
+                          : f.document_open      ? "document"
+                          : on_screen            ? "actor"
+                                                 : "offscreen";
+  out.anchor_target = on_screen ? face.center() : target;
+  out.anchor_policy = narration                    ? "narration"
+                      : actor == kPlayerName       ? "self-upper-no-tail"
+                      : contains(f.speaker, "画外") ? "offscreen-upper-no-tail"
+                      : on_screen                  ? "actor-nearby"
+                                                   : "offscreen-dialogue";
+
+  const std::uint64_t key = layout_key(f, face, minimum_width);
+  glm::vec2 chosen_extent = extent;
+  bool fit = true;
+  if (layout_key_ && *layout_key_ == key) {
+    position = layout_.position;
+    chosen_extent = layout_.extent;
+    target = layout_.target;
+    fit = layout_.fit;
+  } else if (!f.document_open) {
+    out.searched = true;
+    BubbleSearchInput in;
+    in.kind = on_screen ? BubbleSpeakerKind::on_screen : upper ? BubbleSpeakerKind::upper_voice : BubbleSpeakerKind::narration;
+    in.window = window;
+    in.safe = safe;
+    for (const auto& [id, r] : projection_.interactive_rects()) {
+      in.obstacles.push_back(r);
+      out.interactive_protection[id] = r;
+    }
+    for (const ScreenControl& c : f.controls) {
+      const Rect2 r = c.rect.grow(kControlMargin);
+      in.obstacles.push_back(r);
+      out.interactive_protection["ui_" + c.id] = r;
+    }
+    if (const auto* actors = projection_.world().actors) {
+      for (const auto& [id, node] : *actors) {
+        const std::vector<Rect2>& rects = projection_.actor_rects(id);
+        out.actor_protection[id] = rects;
+        for (const Rect2& r : body_obstacles(rects, kBodyMargin)) in.obstacles.push_back(r);
+      }
+    }
+    in.face = face;
+    in.speaker_body = body;
+    in.focus = on_screen ? face.center() : upper ? glm::vec2(window.x * 0.5f, safe.top()) : glm::vec2(window.x * 0.5f, safe.bottom());
+    in.preferred_width = width;
+    in.maximum_width = maximum;
+    in.height_for = [&](float w) { return measured_height(measure, f.text, w); };
+    const BubbleSearchResult found = search_bubble(in);
+    out.candidates = found.candidates;
+    fit = found.fit;
+    if (found.fit) {
+      position = found.rect.position;
+      chosen_extent = found.rect.size;
+      if (on_screen) target = found.tip;
+    }
+  }
+
+  // Inside the safe area, top-left first.
+  position = glm::max(glm::min(position, safe.end() - chosen_extent), safe.position);
+  layout_key_ = key;
+  layout_ = {position, chosen_extent, target, fit, true};
+
+  out.rect = Rect2(position, chosen_extent);
+  out.target = target;
+  out.fit = fit;
+  out.tail = !upper && !narration && !contains(f.speaker, "心声") && !f.document_open;
+  return out;
+}
+
+}  // namespace yt::game
