@@ -143,6 +143,7 @@ void GameController::startup() {
   actions.new_game = [this] { _new_game(); };
   actions.quit = [this] { quit_requested_ = true; };
   actions.volume_changed = [this](double v, const std::string& bus) { _volume_changed(v, bus); };
+  actions.feedback_bounds = [this](const std::string& text) { return _feedback_bounds(text); };
   actions.close_document = [this] { _close_document(); };
   build_hud(*ui_root_, hud_, actions, [this](const std::string& bus) { return soundscape_->bus_volume(bus); });
   reader_ = hud_.document_slot->add<DocumentReaderUI>();

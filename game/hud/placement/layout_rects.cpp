@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/hud/comic_bubble.h"
+
 namespace yt::game {
 
 std::vector<Rect2> body_obstacles(std::span<const Rect2> rects, float margin) {
@@ -79,30 +81,9 @@ float distance_to_rect(const Rect2& rect, glm::vec2 p) {
   return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
-namespace {
-// The lower bound wins on a rectangle too small for both margins, for points below it.
-float clamp_low_first(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-}  // namespace
+glm::vec2 tail_start(const Rect2& rect, glm::vec2 tip) { return bubble_tail_start(rect, tip); }
 
-bool tail_leaves_side(const Rect2& rect, glm::vec2 tip) {
-  const glm::vec2 d = tip - rect.center();
-  return std::fabs(d.x) / std::max(1.0f, rect.size.x) > std::fabs(d.y) / std::max(1.0f, rect.size.y);
-}
-
-glm::vec2 tail_start(const Rect2& rect, glm::vec2 tip) {
-  const glm::vec2 d = tip - rect.center();
-  if (tail_leaves_side(rect, tip))
-    return {d.x < 0 ? rect.left() + 6.0f : rect.right() - 6.0f,
-            clamp_low_first(tip.y, rect.top() + 30.0f, rect.bottom() - 30.0f)};
-  return {clamp_low_first(tip.x, rect.left() + 34.0f, rect.right() - 34.0f),
-          d.y < 0 ? rect.top() + 6.0f : rect.bottom() - 6.0f};
-}
-
-std::array<glm::vec2, 3> tail_triangle(const Rect2& rect, glm::vec2 tip) {
-  const glm::vec2 start = tail_start(rect, tip);
-  const glm::vec2 along = tail_leaves_side(rect, tip) ? glm::vec2(0.0f, 10.0f) : glm::vec2(12.0f, 0.0f);
-  return {start - along, tip, start + along};
-}
+std::array<glm::vec2, 3> tail_triangle(const Rect2& rect, glm::vec2 tip) { return bubble_tail_triangle(rect, tip); }
 
 namespace {
 

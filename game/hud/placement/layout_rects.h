@@ -33,10 +33,9 @@ glm::vec2 nearest_point(const Rect2& rect, glm::vec2 p);
 // Distance from `p` to the rectangle (0 inside).
 float distance_to_rect(const Rect2& rect, glm::vec2 p);
 
-// Whether a tail towards `tip` leaves the rectangle by a side edge (else by the top or bottom).
-bool tail_leaves_side(const Rect2& rect, glm::vec2 tip);
 // Where a tail towards `tip` leaves the rectangle: 6 pixels inside the edge it crosses,
-// 30 pixels from the corners of a side edge, 34 from those of the top or bottom edge.
+// 30 pixels from the corners of a side edge, 34 from those of the top or bottom edge. The
+// bubble draws its tail by the same rule.
 glm::vec2 tail_start(const Rect2& rect, glm::vec2 tip);
 // The tail's triangle: the start moved either way along the edge it leaves, and the tip.
 std::array<glm::vec2, 3> tail_triangle(const Rect2& rect, glm::vec2 tip);
