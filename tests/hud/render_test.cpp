@@ -1,0 +1,109 @@
+// The world display's filter and the eye aperture on a real GL context: both shaders compile,
+// the filter resamples in 3-pixel blocks and reduces colours, the aperture masks the corners.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_tree.h"
+#include "game/hud/hud.h"
+#include "game/hud/widgets.h"
+#include "tests/support/headless.h"
+
+namespace yt::game {
+namespace {
+
+constexpr int kW = 320, kH = 200;
+
+class WorldDisplayRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = test::open_headless_app(kW, kH);
+    ASSERT_TRUE(app_);
+    renderer_ = std::make_unique<CanvasRenderer>();
+    build_hud(screen_, hud_, HudActions{}, {});
+    // Only the world display: no curtain, footer, header or lids over it.
+    hud_.curtain->hide();
+    hud_.footer_stack->hide();
+    hud_.header->hide();
+    // One texel per window pixel, alternating dark and light columns.
+    Image image;
+    image.width = kW;
+    image.height = kH;
+    image.rgba.resize(static_cast<size_t>(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const std::uint8_t v = x % 2 == 0 ? 60 : 200;
+        std::uint8_t* p = &image.rgba[(static_cast<size_t>(y) * kW + x) * 4];
+        p[0] = v;
+        p[1] = v;
+        p[2] = v;
+        p[3] = 255;
+      }
+    texture_ = std::make_shared<Texture2D>(image, TextureFilter::nearest);
+    hud_.world_display->set_texture(texture_);
+  }
+  Pixels render() {
+    UiTree tree(&screen_);
+    tree.set_size({kW, kH});
+    tree.layout();
+    CanvasList list;
+    tree.record(list);
+    glViewport(0, 0, app_->drawable_width(), app_->drawable_height());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer_->draw(list, {app_->drawable_width(), app_->drawable_height(), kW, kH, 0});
+    glFinish();
+    return app_->read_pixels();
+  }
+  static int red(const Pixels& px, int x, int y) { return px.rgba[(static_cast<size_t>(y) * px.width + x) * 4]; }
+
+  std::unique_ptr<App> app_;
+  std::unique_ptr<CanvasRenderer> renderer_;
+  Node screen_{"Screen"};
+  Hud hud_;
+  std::shared_ptr<Texture2D> texture_;
+};
+
+TEST_F(WorldDisplayRender, TheFilterDrawsWholeBlocksOfReducedColour) {
+  ASSERT_NE(hud_.world_display->material, nullptr);
+  const Pixels px = render();
+  EXPECT_EQ(renderer_->last_shader_error(), "");
+  const int y = kH / 2;
+  for (int block = 150; block < 170; block += 3) {
+    const int v = red(px, block, y);
+    EXPECT_EQ(red(px, block + 1, y), v) << block;
+    EXPECT_EQ(red(px, block + 2, y), v) << block;
+    // Each channel holds one of 12 levels (k / 11).
+    const double level = v / 255.0 * 11.0;
+    EXPECT_NEAR(level, std::round(level), 0.05) << v;
+  }
+}
+
+TEST_F(WorldDisplayRender, WithoutTheFilterEveryTexelShowsAndTheCornersStayMasked) {
+  hud_.filter_toggle->activate();
+  const Pixels px = render();
+  EXPECT_EQ(renderer_->last_shader_error(), "");
+  const int y = kH / 2;
+  for (int x = 150; x < 160; ++x) EXPECT_NEAR(red(px, x, y), x % 2 == 0 ? 60 : 200, 2) << x;
+  EXPECT_LT(red(px, 1, 1), 8);  // outside the aperture
+  EXPECT_LT(red(px, kW - 2, kH - 2), 8);
+}
+
+TEST_F(WorldDisplayRender, AMemoryWashesTheWholeView) {
+  hud_.filter_toggle->activate();
+  const int plain = red(render(), 161, kH / 2);
+  hud_.eye_view->set_memory(true);
+  const Pixels px = render();
+  EXPECT_EQ(renderer_->last_shader_error(), "");
+  EXPECT_LT(red(px, 161, kH / 2), plain);  // the warm wash darkens a light texel a little
+  EXPECT_GT(red(px, 161, kH / 2), plain - 60);
+}
+
+}  // namespace
+}  // namespace yt::game
