@@ -410,6 +410,7 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   hud.response_button->autowrap_mode = Autowrap::word_smart;
   hud.controls_hint->horizontal_alignment = HAlign::center;
   hud.inner_caption->z_index = 21;
+  hud.inner_caption->keep_above(footer);
 
   hud.hud_group = {hud.header, hud.controls_hint, hud.save_status};
 }

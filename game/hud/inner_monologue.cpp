@@ -91,6 +91,7 @@ void InnerMonologue::layout(glm::vec2 screen, float bottom, const Rect2& safe) {
   if (!font) return;
   const glm::vec2 s = inner_caption_size(label_->text(), *font, screen, safe);
   const float left = (safe.has_area() ? safe.left() : 0.0f) + 24.0f;
+  laid_out_ = true;
   custom_minimum_size = s;
   grow_vertical = GrowDirection::end;
   set_anchors(0, 0, 0, 0);
@@ -114,6 +115,16 @@ void InnerMonologue::show_line(const std::string& text, bool typed, bool formal)
 }
 
 void InnerMonologue::process(double dt) {
+  if (!laid_out_ && visible()) {
+    if (const Control* parent = parent_control()) {
+      const glm::vec2 screen = parent->size();
+      float bottom = screen.y - 12.0f;
+      const Control* footer = footer_.get();
+      if (footer && footer->is_visible_in_tree()) bottom = std::min(bottom, footer->global_rect().top() - 8.0f);
+      layout(screen, bottom);
+    }
+  }
+  laid_out_ = false;
   if (!visible() || !typing_) return;
   elapsed_ += dt;
   const long total = label_->total_character_count();

@@ -46,6 +46,9 @@ class InnerMonologue : public PanelContainer {
   // Sizes and places the strip: its bottom edge at `bottom`, 24 pixels in from the left of
   // the safe rectangle (or of the screen when it has no area). Nothing while hidden.
   void layout(glm::vec2 screen, float bottom, const Rect2& safe = Rect2());
+  // A frame in which nobody called layout() lays the strip out over the whole parent with
+  // its bottom 12 above the parent's, but no lower than 8 above `footer` while it shows.
+  void keep_above(Control* footer) { footer_ = ControlRef(footer); }
 
   // Older entry points, kept for the callers that still use them.
   void show_line(const std::string& text, bool typed, bool formal);
@@ -63,6 +66,8 @@ class InnerMonologue : public PanelContainer {
   double elapsed_ = 0.0;
   bool typing_ = false;
   unsigned long restarts_ = 0;
+  ControlRef footer_;
+  bool laid_out_ = false;  // layout() was called since the last frame
 };
 
 }  // namespace yt::game

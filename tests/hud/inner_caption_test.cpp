@@ -95,5 +95,29 @@ TEST_F(InnerCaption, LayoutSitsOnTheBottomEdgeInsetFromTheSafeArea) {
   EXPECT_GT(inner_caption_size(long_text, *PixelFont::get_font(), {400, 800}, Rect2()).y, 44.0f);
 }
 
+TEST_F(InnerCaption, LeftToItselfItStaysEightPixelsAboveAVisibleFooter) {
+  root.set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+  auto* footer = root.add<Control>("Footer");
+  footer->set_anchors(0, 1, 1, 1);
+  footer->set_offsets(16, -112, -16, -12);
+  strip->keep_above(footer);
+  strip->type_text("短。", "formal", "1|短。");
+  UiTree tree(&root);
+  tree.set_size({1280, 800});
+  tree.layout();
+  root.process_tree(0.01);
+  tree.layout();
+  EXPECT_FLOAT_EQ(strip->global_rect().bottom(), 800.0f - 112.0f - 8.0f);
+  footer->hide();
+  root.process_tree(0.01);
+  tree.layout();
+  EXPECT_FLOAT_EQ(strip->global_rect().bottom(), 800.0f - 12.0f);
+  // A caller's own layout wins for that frame.
+  strip->layout({1280, 800}, 500);
+  root.process_tree(0.01);
+  tree.layout();
+  EXPECT_FLOAT_EQ(strip->global_rect().bottom(), 500.0f);
+}
+
 }  // namespace
 }  // namespace yt::game
