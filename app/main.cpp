@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  --window-size WxH   open the window at this size (default 1280x800)\n"
     "  --demo NAME         show one engine module alone: audio, 3d, ui, world, documents, hud\n"
     "  --demo world [S00|S01..] [step=P04] [flags=a,b] [pair=1] [yaw=D] [pitch=D]\n"
+    "              [cards=shown|shuffle|dealt] [reveal=1]\n"
     "                      the 3D world of one scene, with the game's camera\n"
     "  --demo documents [ID]  the document reader with one document or the phone\n"
     "  --demo hud [menu|memory]  the interface over a dark background; the pause menu; a memory's look\n"

@@ -22,6 +22,8 @@ struct DemoSettings {
   float yaw = 0.0f;
   float pitch = 0.0f;
   bool pitch_set = false;
+  std::string cards;     // a drawing-card phase to stage after the build (S01, P04)
+  bool reveal = false;   // show the practice card's face (S02)
 };
 
 bool parse(const std::vector<std::string>& args, DemoSettings* s) {
@@ -44,6 +46,10 @@ bool parse(const std::vector<std::string>& args, DemoSettings* s) {
         if (end == std::string::npos) break;
         start = end + 1;
       }
+    } else if (const char* v = value("cards=")) {
+      s->cards = v;
+    } else if (const char* v = value("reveal=")) {
+      s->reveal = std::string(v) == "1";
     } else if (const char* v = value("pair=")) {
       s->pair = std::string(v) == "1";
     } else if (const char* v = value("yaw=")) {
@@ -94,6 +100,8 @@ int run_world_demo(App& app, const std::vector<std::string>& args) {
   world->set_glyph_source(make_pixel_glyph_source());
   world->build(settings.scene, settings.flags, settings.step);
   world->set_conversation_pair(settings.pair);
+  if (!settings.cards.empty()) world->stage_draw_cards(settings.cards);
+  if (settings.reveal) world->reveal_practice_card();
   auto* camera = view.add<Camera3D>("Camera");
   view.set_camera(camera);
   configure_camera(*camera, view, *world, settings);

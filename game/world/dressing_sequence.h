@@ -22,8 +22,7 @@ void run_memory_dressing(Room& world, const std::string& step);
 void dress_study_passes(Room& world);
 // Study: the document clarity pass, last (reads Room::newspaper_read).
 void dress_study_document_clarity(Room& world);
-// Memory, before the figures: the S06 front fit and the runtime placement of actors and props
-// on the scene's anchors for the step.
+// Memory, first of all: the S06 front fit (the runtime placement of actors and props follows).
 void dress_memory_runtime(Room& world, const std::string& step);
 // Memory, after the figures: surface textures, corrections, decor, lighting, patterns, print,
 // distinct props, clarity and the practice card faces.

@@ -12,9 +12,11 @@
 #include "engine/scene/visual_instance.h"
 #include "game/world/character_visual.h"
 #include "game/world/dressing_sequence.h"
+#include "game/world/hotel_staging.h"
 #include "game/world/memory_visual.h"
 #include "game/world/model_cache.h"
 #include "game/world/node_helpers.h"
+#include "game/world/practice_cards.h"
 #include "game/world/study_visual.h"
 
 namespace yt::game {
@@ -158,8 +160,8 @@ void Room::build(const std::string& which, const VisualFlags& flags, const std::
     run_study_dressing(*this);
     return;
   }
-  if (std::unique_ptr<Node3D> scene = load_memory_scene(which, roots_, glyphs_)) {
-    memory_scene = static_cast<Node3D*>(room->add_child(std::move(scene)));
+  if (Node3D* scene = MemoryVisual::build_environment(*this, which)) {
+    memory_scene = scene;
     scene_eye = node3d_at(memory_scene, "Anchors/Eye");
     if (which == "S05") {
       person("韩暮", {0, 0, 0}, shirt_of("韩暮"), false);
@@ -170,13 +172,8 @@ void Room::build(const std::string& which, const VisualFlags& flags, const std::
     run_memory_dressing(*this, context);
     return;
   }
+  if (which == "S05") return Hotel::build(*this);  // the shore hotel, from boxes
   build_generic_room();
-  if (which == "S05") {
-    // The shore hotel without its authored scene: two friends standing in the doorway.
-    person("韩暮", {-0.5f, 0, -1.2f}, shirt_of("韩暮"), false);
-    person("郑绮", {0.5f, 0, -1.2f}, shirt_of("郑绮"), false);
-    return;
-  }
   populate_memory(which, context, false);
 }
 
@@ -268,6 +265,7 @@ void Room::populate_memory(const std::string& which, const std::string& step, bo
       sit("韩屿", {1.48f, 0, -0.4f});
       sit("韩暮", {-1.65f, 0, -0.35f});
       sit("郑绮", {0.78f, 0, -1.25f});
+      add_draw_cards(*this);
     } else {
       prop("paper", {0.2f, 0.85f, 0.88f}, "paper");
     }
@@ -275,7 +273,7 @@ void Room::populate_memory(const std::string& which, const std::string& step, bo
     sit("韩屿", {0, 0, -0.9f});
     prop("paper", {0.2f, 0.85f, 0.5f}, "paper", step == "P05B");
     prop("watch", {-0.6f, 0.86f, 1.04f}, "watch");
-    prop("cards", {-0.15f, 0.85f, 0}, "cards");
+    add_practice_card(*this, *prop("cards", {-0.15f, 0.85f, 0}, "cards"), step);
     if (authored) connect_watch_to_wrist();
   } else if (which == "S03") {
     person("韩屿", {-1.4f, 0, 0.1f}, shirt_of("韩屿"), false);
@@ -382,7 +380,5 @@ Label3D* Room::find_label(const std::string& name) const {
   return found;
 }
 
-void Room::stage_draw_cards(const std::string&) {}
-void Room::reveal_practice_card() {}
 
 }  // namespace yt::game

@@ -429,10 +429,12 @@ std::vector<Model> build_models() {
   models.push_back(watch_display());
   models.push_back(sheet_model("assets/paper_geometry_blender_v1/S01_BorrowNote.glb", "S01BorrowNote", "BorrowNote",
                                0.37f, 0.27f, 0.0005f, 0.004f, kCream, "the borrow note sheet, 0.37 × 0.27 (scaled down by the world)"));
+  // The practice sheets lie flat: in S02 they are stacked 0.7 mm apart with the record printed
+  // 0.35 mm above each body, so a curled corner would show through the sheet above it.
   models.push_back(sheet_model("assets/paper_geometry_blender_v1/S02_UpperSheet.glb", "S02UpperSheet", "PaperBody", 0.46f,
-                               0.32f, 0.0006f, 0.003f, kCream, "upper practice sheet"));
+                               0.32f, 0.0006f, 0.0f, kCream, "upper practice sheet"));
   models.push_back(sheet_model("assets/paper_geometry_blender_v1/S02_LowerSheet.glb", "S02LowerSheet", "PaperBody", 0.46f,
-                               0.32f, 0.0006f, 0.005f, "dcd2b2", "lower practice sheet"));
+                               0.32f, 0.0006f, 0.0f, "dcd2b2", "lower practice sheet"));
   models.push_back(folded_newspaper());
   models.push_back(record_folder());
   models.push_back(rounded_card());

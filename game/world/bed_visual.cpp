@@ -1,0 +1,70 @@
+#include "game/world/bed_visual.h"
+
+#include <algorithm>
+
+#include "engine/scene/mesh.h"
+#include "engine/scene/visual_instance.h"
+#include "game/world/node_helpers.h"
+
+namespace yt::game::BedVisual {
+namespace {
+
+std::shared_ptr<StandardMaterial> cloth(const char* colour) {
+  auto m = std::make_shared<StandardMaterial>();
+  m->albedo = Color::hex(colour);
+  m->roughness = 1.0f;
+  m->specular = 0.0f;
+  return m;
+}
+
+// Metres of the bed in its own space: the pillow end at +z (under the eye), the foot at -z.
+constexpr float kHalfWidth = 0.75f;
+constexpr float kMattressTop = 0.55f;
+
+}  // namespace
+
+void apply(Node3D& scene) {
+  Node3D* bed = node3d_at(&scene, "Geometry/Bed");
+  if (!bed) return;
+  if (Node* old = bed->find_child("BedDressing", false)) bed->remove_child(old);
+  auto* dressing = bed->add<Node3D>("BedDressing");
+  const float length = static_cast<float>(bed->meta("length").as_double(2.1));
+  const float foot = -length * 0.5f;
+  const auto quilt = cloth("2d3744");
+  const auto fold = cloth("354150");
+  const auto sheet = cloth("b9b4a4");
+  const auto pillow = cloth("c9c3b0");
+
+  // The quilt covers the player from the chest down: lowest under the eye, a low rise over the
+  // knees, then falling over the foot of the mattress.
+  auto* q = add_box(*dressing, {0, kMattressTop + 0.06f, foot + length * 0.42f}, {kHalfWidth * 2 + 0.06f, 0.12f, length * 0.84f}, quilt, "Quilt");
+  q->cast_shadow = false;
+  add_box(*dressing, {0, kMattressTop - 0.1f, foot - 0.01f}, {kHalfWidth * 2 + 0.06f, 0.3f, 0.03f}, quilt, "QuiltOverhang");
+  const struct {
+    float x, z, yaw, width, depth;
+    const char* name;
+  } folds[] = {{-0.2f, foot + 0.55f, -12.0f, 1.3f, 0.26f, "FoldKnees"},
+               {0.18f, foot + 1.0f, 16.0f, 1.25f, 0.3f, "FoldMiddle"},
+               {-0.08f, foot + 1.45f, -9.0f, 1.4f, 0.28f, "FoldChest"}};
+  for (const auto& f : folds)
+    add_box(*dressing, {f.x, kMattressTop + 0.135f, f.z}, {f.width, 0.035f, f.depth}, fold, f.name)
+        ->set_rotation_degrees({0, f.yaw, 0});
+  add_box(*dressing, {0, kMattressTop + 0.125f, foot + length * 0.84f}, {kHalfWidth * 2 + 0.02f, 0.03f, 0.2f}, sheet, "TurnedBackSheet");
+  add_box(*dressing, {-0.55f, kMattressTop + 0.1f, foot + length - 0.15f}, {0.5f, 0.14f, 0.3f}, pillow, "PillowCorner");
+  add_box(*dressing, {0, 0.45f, foot - 0.06f}, {kHalfWidth * 2 + 0.12f, 0.9f, 0.06f}, cloth("3a2e25"), "Footboard");
+
+}
+
+void fit_accessories(Node3D& scene) {
+  Node3D* rug = node3d_at(&scene, "Geometry/BedsideRug");
+  Node3D* bed = node3d_at(&scene, "Geometry/Bed");
+  if (!rug || !bed) return;
+  // Flat on the floor, beside the bed rather than under it.
+  glm::vec3 p = rug->global_position();
+  p.y = 0.004f;
+  const float bed_edge = bed->global_position().x + kHalfWidth + 0.05f;
+  p.x = std::max(p.x, bed_edge + 0.45f);
+  rug->set_global_position(p);
+}
+
+}  // namespace yt::game::BedVisual
