@@ -30,8 +30,8 @@ void apply(Node3D& scene) {
   auto* dressing = bed->add<Node3D>("BedDressing");
   const float length = static_cast<float>(bed->meta("length").as_double(2.1));
   const float foot = -length * 0.5f;
-  const auto quilt = cloth("2d3744");
-  const auto fold = cloth("354150");
+  const auto quilt = cloth("3a4862");
+  const auto fold = cloth("4a5a78");
   const auto sheet = cloth("b9b4a4");
   const auto pillow = cloth("c9c3b0");
 
@@ -51,7 +51,7 @@ void apply(Node3D& scene) {
         ->set_rotation_degrees({0, f.yaw, 0});
   add_box(*dressing, {0, kMattressTop + 0.125f, foot + length * 0.84f}, {kHalfWidth * 2 + 0.02f, 0.03f, 0.2f}, sheet, "TurnedBackSheet");
   add_box(*dressing, {-0.55f, kMattressTop + 0.1f, foot + length - 0.15f}, {0.5f, 0.14f, 0.3f}, pillow, "PillowCorner");
-  add_box(*dressing, {0, 0.45f, foot - 0.06f}, {kHalfWidth * 2 + 0.12f, 0.9f, 0.06f}, cloth("3a2e25"), "Footboard");
+  add_box(*dressing, {0, 0.24f, foot - 0.06f}, {kHalfWidth * 2 + 0.12f, 0.48f, 0.06f}, cloth("3a2e25"), "Footboard");
 
 }
 
