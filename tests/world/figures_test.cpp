@@ -115,6 +115,7 @@ TEST_F(WorldTest, HiddenZhengQiHasNoSpeechBoundsAndWholeBoundsStopAtTheTable) {
 class PaintedFigures : public WorldTest {
  protected:
   void build_with_marker(glm::vec3 marker_at) {
+    use_generic_rooms();
     world->build("S06", {}, "P07");
     auto scene = std::make_unique<Node3D>("S06");
     auto* anchors = scene->add<Node3D>("Anchors");

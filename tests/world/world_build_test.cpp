@@ -135,6 +135,7 @@ TEST_F(WorldTest, SpeakerMarksOnlyTheNamedActor) {
 }
 
 TEST_F(WorldTest, PrimitiveFiguresBreatheAndSwayOnlyWhileSpeaking) {
+  use_generic_rooms();
   world->build("S06", {}, "P07");
   Node3D* su = world->actors.at("苏晴");
   world->animate(0.7);

@@ -3,6 +3,7 @@
 // window: building, tables, colliders and ray casts need no GL.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,13 @@ namespace yt::test {
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override { world = std::make_unique<game::Room>(ResourceRoots::standard()); }
+
+  // A world that finds only the generated content: memories have no authored scene and are
+  // built as the generic fallback rooms with primitive figures.
+  void use_generic_rooms() {
+    static const ResourceRoots generated_only({std::filesystem::path(YETAN_GEN_ROOT)});
+    world = std::make_unique<game::Room>(generated_only);
+  }
 
   game::VisualFlags flags(std::initializer_list<const char*> on) {
     game::VisualFlags f;
