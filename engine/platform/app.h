@@ -71,6 +71,8 @@ class App {
   int drawable_height() const;
   std::uint64_t frame_count() const { return frames_; }
   const AppOptions& options() const { return options_; }
+  // A game that ends through its own menu takes the window's close request itself.
+  void set_quit_on_close_request(bool on) { options_.quit_on_close_request = on; }
   SDL_Window* window() const { return window_; }
 
   // Queues an event as if the system had sent it; the next step() delivers it after the

@@ -42,12 +42,14 @@ void SpeakingMouth::start(Node3D* figure, const std::string& voice_id) {
   Sprite3D* image = figure_image(figure);
   if (!image || !frames_.count(image->texture)) return;
   image_ = image;
+  image_alive_ = image->lifetime();
   closed_ = image->texture;
   voice_id_ = voice_id;
   image_->set_meta("mouth_source_path", closed_);
 }
 
 void SpeakingMouth::update(double t, bool playing) {
+  if (image_ && image_alive_.expired()) image_ = nullptr;  // the room it belonged to is gone
   if (!image_) return;
   if (!playing) {
     close();
@@ -59,7 +61,7 @@ void SpeakingMouth::update(double t, bool playing) {
 }
 
 void SpeakingMouth::close() {
-  if (image_) {
+  if (image_ && !image_alive_.expired()) {
     image_->texture = closed_;
     image_->remove_meta("mouth_source_path");
   }

@@ -2,6 +2,7 @@
 // SpeakingMouth: while a voice plays, the speaking figure's painted face cycles through its
 // mouth frames (closed, half-open, open, half-open).
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class SpeakingMouth {
   // Reads the frame index (closed-mouth path -> [half, open]); false when missing.
   bool load_index(const ResourceRoots& roots, const std::string& path);
   void register_sequence(const std::string& closed, const std::string& half, const std::string& open);
+  // Takes over another animator's frame table (a second mouth for a second voice).
+  void copy_frames_from(const SpeakingMouth& other) { frames_ = other.frames_; }
+  // Whether a figure image (its closed-mouth path) has mouth frames, so it can be seen to speak.
+  bool has_frames(const std::string& closed_path) const { return frames_.count(closed_path) != 0; }
   // Starts animating the figure's image (a Sprite3D under `figure`) for the utterance.
   void start(Node3D* figure, const std::string& voice_id);
   // Advances the frames from the voice's position; `playing` false closes the mouth.
@@ -29,6 +34,7 @@ class SpeakingMouth {
  private:
   std::map<std::string, std::vector<std::string>> frames_;
   Sprite3D* image_ = nullptr;
+  std::weak_ptr<const void> image_alive_;  // expires with the figure (a rebuilt room)
   std::string closed_;
   std::string voice_id_;
 };

@@ -19,6 +19,7 @@
 #include "engine/core/node.h"
 #include "engine/core/resources.h"
 #include "engine/core/signal.h"
+#include "engine/input/display_metrics.h"
 #include "game/controller/look_spring.h"
 #include "game/controller/reveal.h"
 #include "game/controller/staging_rules.h"
@@ -49,6 +50,10 @@ class DialogueCaption;
 class SpeakingMouth;
 class Soundscape;
 class DocumentReaderUI;
+class PlayerGuidance;
+class MobileControls;
+struct GuidanceHost;
+struct TouchHost;
 
 // What the command line and the environment ask of a run.
 struct GameOptions {
@@ -338,6 +343,34 @@ class GameController {
   bool quit_requested_ = false;
   bool restart_requested_ = false;
   double time_ = 0.0;
+
+  // --- player guidance and the touch overlay (main_guidance.cpp, main_touch.cpp) ----------
+ public:
+  PlayerGuidance* guidance() const { return guidance_.get(); }
+  MobileControls* touch_controls() const { return touch_.get(); }
+  // Lay the touch overlay out for this display instead of the window's own (checks, tests).
+  void set_display_override(std::optional<DisplayMetrics> metrics);
+  // The continue button: the overlay's confirm while the overlay exists.
+  void _continue_pressed();
+
+ private:
+  friend class ControllerGuidanceHost;
+  friend class ControllerTouchHost;
+  friend class ScreenProjector;
+  void _setup_guidance();
+  bool line_on_show() const;
+  void _setup_touch();
+  void _guidance_input(const InputEvent& event);
+  void _guidance_frame(double dt);
+  bool _touch_system_event(const SDL_Event& event);
+  bool _touch_input(const InputEvent& event);
+  void _touch_frame();
+  std::unique_ptr<GuidanceHost> guidance_host_;
+  std::unique_ptr<PlayerGuidance> guidance_;
+  std::unique_ptr<TouchHost> touch_host_;
+  std::unique_ptr<MobileControls> touch_;
+  std::optional<DisplayMetrics> display_override_;
+  // --- end of guidance and touch ----------------------------------------------------------
 
   // Declared last: its tasks refer to everything above, so it goes first.
   TaskScheduler tasks_;

@@ -43,6 +43,7 @@ void GameController::new_blink_wait() {
 // --- input ------------------------------------------------------------------------------------
 
 void GameController::handle_sdl_event(const SDL_Event& event) {
+  if (_touch_system_event(event)) return;
   const glm::vec2 size(static_cast<float>(app_.width()), static_cast<float>(app_.height()));
   auto ev = input_from_sdl(event, size);
   if (!ev) return;
@@ -60,8 +61,10 @@ void GameController::handle_sdl_event(const SDL_Event& event) {
   if (ev->is_press(mouse_left) && !black_ending && !final_sentence && !opening_active)
     hud_.click_feedback->pulse(ev->position);
   if (ev->kind == InputKind::mouse_motion) pointer_ = ev->position;
+  _guidance_input(*ev);
   ui_tree_->layout();
   if (ui_tree_->handle_event(*ev)) return;
+  if (_touch_input(*ev)) return;
   handle_input(*ev);
 }
 
@@ -248,6 +251,8 @@ void GameController::update(double dt) {
   tweens_.step(dt);
   tasks_.step(dt);
   frame_work(dt);
+  _guidance_frame(dt);
+  _touch_frame();
   world_root_->process_tree(dt);
   ui_root_->process_tree(dt);
   ui_tree_->layout();

@@ -17,8 +17,10 @@
 #include "game/audio/speaking_mouth.h"
 #include "game/controller/game_controller.h"
 #include "game/documents/document_reader.h"
+#include "game/guidance/player_guidance.h"
 #include "game/hud/widgets.h"
 #include "game/story/checkpoint.h"
+#include "game/touch/mobile_controls.h"
 #include "game/world/world.h"
 
 namespace yt::game {
@@ -137,7 +139,7 @@ void GameController::startup() {
   actions.return_memory = [this] { _return_memory(); };
   actions.toggle_menu = [this] { _toggle_menu(); };
   actions.choose_response = [this] { _choose_response(); };
-  actions.next_line = [this] { _next_line(); };
+  actions.next_line = [this] { _continue_pressed(); };
   actions.resume_checkpoint = [this] { _resume_checkpoint(); };
   actions.reset_view = [this] { _reset_view(); };
   actions.new_game = [this] { _new_game(); };
@@ -158,6 +160,8 @@ void GameController::startup() {
   _configure_camera("S00");
   _update_scene_title();
   new_blink_wait();
+  _setup_guidance();
+  _setup_touch();
 
   probe_checkpoint();
   if (checkpoint && !options_.new_game) {

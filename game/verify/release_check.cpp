@@ -1,4 +1,5 @@
 #include "game/verify/release_check.h"
+#include "game/verify/guidance_checks.h"
 #include "game/verify/world_checks.h"
 
 #include <algorithm>
@@ -68,6 +69,8 @@ CheckRegistry standard_release_checks() {
   registry.add("face", check_face);
   registry.add("background", check_background);
   registry.add("room_note", check_room_note);
+  registry.add("guidance", check_guidance);
+  registry.add("mobile", check_mobile);
   return registry;
 }
 

@@ -1,0 +1,197 @@
+#include "game/guidance/guidance_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+namespace yt::game::guidance {
+namespace {
+
+constexpr float kMinSpaceWidth = 136.0f;
+
+// Clamps the lower bound first: on a range too small for both margins, a value below the
+// lower bound takes it and every other value takes the upper bound.
+float clamp_low_first(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Keeps a rectangle of `size` with its top-left at `p` inside `area` (top-left wins).
+glm::vec2 hold_inside(glm::vec2 p, glm::vec2 size, const Rect2& area) {
+  p.x = std::max(area.left(), std::min(p.x, area.right() - size.x));
+  p.y = std::max(area.top(), std::min(p.y, area.bottom() - size.y));
+  return p;
+}
+
+glm::vec2 clamp_into(glm::vec2 p, const Rect2& r) {
+  return {std::clamp(p.x, r.left(), std::max(r.left(), r.right())),
+          std::clamp(p.y, r.top(), std::max(r.top(), r.bottom()))};
+}
+
+// Projects a convex polygon on an axis.
+std::pair<float, float> project(const glm::vec2* points, int n, glm::vec2 axis) {
+  float lo = std::numeric_limits<float>::max(), hi = -lo;
+  for (int i = 0; i < n; ++i) {
+    const float d = glm::dot(points[i], axis);
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+  return {lo, hi};
+}
+
+}  // namespace
+
+std::vector<Rect2> free_spaces(const Rect2& safe, const std::vector<Rect2>& obstacles, float min_height) {
+  std::vector<Rect2> areas{safe};
+  for (const Rect2& o : obstacles) {
+    if (!o.has_area()) continue;
+    std::vector<Rect2> next;
+    next.reserve(areas.size() + 4);
+    for (const Rect2& a : areas) {
+      if (!a.intersects(o)) {
+        next.push_back(a);
+        continue;
+      }
+      const Rect2 pieces[4] = {
+          Rect2(a.left(), a.top(), o.left() - a.left(), a.size.y),
+          Rect2(o.right(), a.top(), a.right() - o.right(), a.size.y),
+          Rect2(a.left(), a.top(), a.size.x, o.top() - a.top()),
+          Rect2(a.left(), o.bottom(), a.size.x, a.bottom() - o.bottom()),
+      };
+      for (const Rect2& piece : pieces) {
+        if (piece.size.x < kMinSpaceWidth || piece.size.y < min_height) continue;
+        if (std::any_of(next.begin(), next.end(), [&](const Rect2& r) { return r.encloses(piece); })) continue;
+        std::erase_if(next, [&](const Rect2& r) { return piece.encloses(r); });
+        next.push_back(piece);
+      }
+    }
+    areas = std::move(next);
+  }
+  return areas;
+}
+
+glm::vec2 tail_start(const Rect2& r, glm::vec2 tip) {
+  const glm::vec2 d = tip - r.center();
+  const float w = std::max(1.0f, r.size.x), h = std::max(1.0f, r.size.y);
+  if (std::fabs(d.x) / w > std::fabs(d.y) / h)
+    return {d.x < 0 ? r.left() + 6.0f : r.right() - 6.0f, clamp_low_first(tip.y, r.top() + 30.0f, r.bottom() - 30.0f)};
+  return {clamp_low_first(tip.x, r.left() + 34.0f, r.right() - 34.0f), d.y < 0 ? r.top() + 6.0f : r.bottom() - 6.0f};
+}
+
+bool triangle_meets_rect(const glm::vec2 (&tri)[3], const Rect2& rect) {
+  if (!rect.has_area()) return false;
+  const glm::vec2 box[4] = {rect.position, {rect.right(), rect.top()}, rect.end(), {rect.left(), rect.bottom()}};
+  glm::vec2 axes[5] = {{1, 0}, {0, 1}};
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec2 e = tri[(i + 1) % 3] - tri[i];
+    axes[2 + i] = {-e.y, e.x};
+  }
+  constexpr float kTouch = 1e-4f;  // edges that only touch do not overlap
+  for (const glm::vec2& axis : axes) {
+    if (axis == glm::vec2(0.0f)) continue;
+    const auto [t0, t1] = project(tri, 3, axis);
+    const auto [b0, b1] = project(box, 4, axis);
+    const float scale = std::max(1.0f, glm::length(axis));
+    if (t1 <= b0 + kTouch * scale || b1 <= t0 + kTouch * scale) return false;
+  }
+  return true;
+}
+
+std::vector<Rect2> blockers(const GuidanceScreen& s) {
+  std::vector<Rect2> out;
+  for (const Rect2& band : s.figure_bands) out.push_back(band.grow(8.0f));
+  out.insert(out.end(), s.interactive.begin(), s.interactive.end());
+  for (const Rect2& control : s.controls) out.push_back(control.grow(8.0f));
+  if (s.story_bubble) out.push_back(s.story_bubble->grow(8.0f));
+  if (s.story_bubble && s.story_tail) {
+    const auto [start, tip] = *s.story_tail;
+    const glm::vec2 lo = glm::min(start, tip), hi = glm::max(start, tip);
+    out.push_back(Rect2(lo, hi - lo).grow(14.0f));
+  }
+  return out;
+}
+
+glm::vec2 remark_bubble_size(float m, const std::function<float(float)>& wrapped_height) {
+  m = std::max(0.0f, m);
+  const float width = std::clamp(std::min(m + 36.0f, std::sqrt(m * 32.0f * 2.2f) + 36.0f), 136.0f, 240.0f);
+  const float text_height = wrapped_height ? wrapped_height(width - 36.0f) : 24.0f;
+  return {width, std::ceil(text_height) + 24.0f};
+}
+
+std::optional<RemarkPlacement> place_remark(glm::vec2 screen, const std::vector<Rect2>& obstacles, glm::vec2 size,
+                                            const std::optional<Rect2>& speech, const std::vector<Rect2>& bands,
+                                            const FreeSpaceFinder& spaces) {
+  if (!spaces) return std::nullopt;
+  const Rect2 safe(16.0f, 16.0f, screen.x - 32.0f, screen.y - 16.0f - 50.0f);
+  const glm::vec2 focus = speech ? speech->center() : glm::vec2(screen.x * 0.5f, screen.y - 64.0f);
+  const float w = size.x, h = size.y;
+
+  std::optional<RemarkPlacement> best;
+  float best_score = std::numeric_limits<float>::max();
+  for (Rect2 area : spaces(safe, obstacles, h)) {
+    area = area.grow(-1.0f);
+    if (w > area.size.x || h > area.size.y) continue;
+    std::vector<glm::vec2> anchors;
+    if (!speech) {
+      anchors.push_back({focus.x - w * 0.5f, area.bottom() - h});
+    } else {
+      const float y = speech->top() - 0.65f * h;
+      anchors.push_back({speech->left() - 16.0f - w, y});
+      anchors.push_back({speech->right() + 16.0f, y});
+      anchors.push_back({focus.x - w * 0.5f, speech->top() - 16.0f - h});
+    }
+    for (glm::vec2 anchor : anchors) {
+      const Rect2 rect(hold_inside(anchor, size, area), size);
+      const glm::vec2 centre = rect.center();
+      float score = glm::distance(centre, focus);
+      if (speech && centre.y > speech->center().y) score += 500.0f;
+      if (score >= best_score) continue;
+
+      RemarkPlacement candidate{rect, false, {}};
+      if (speech) {
+        bool found = false;
+        for (const Rect2& band : bands) {
+          const glm::vec2 tip = clamp_into(centre, band.grow(12.0f));
+          const glm::vec2 start = tail_start(rect, tip);
+          if (rect.has_point(tip) || glm::distance(tip, start) < 10.0f) continue;
+          const glm::vec2 d = tip - centre;
+          const glm::vec2 t = std::fabs(d.x) / w > std::fabs(d.y) / h ? glm::vec2(0, 10) : glm::vec2(12, 0);
+          const glm::vec2 triangle[3] = {start - t, tip, start + t};
+          if (std::any_of(obstacles.begin(), obstacles.end(),
+                          [&](const Rect2& o) { return triangle_meets_rect(triangle, o); }))
+            continue;
+          candidate.tail = true;
+          candidate.tip = tip;
+          found = true;
+          break;
+        }
+        if (!found) continue;
+      }
+      best = candidate;
+      best_score = score;
+    }
+  }
+  return best;
+}
+
+std::optional<TipPlacement> place_tip(glm::vec2 screen, const std::vector<Rect2>& obstacles, float text_width,
+                                      const std::function<float(float)>& wrapped_height,
+                                      const FreeSpaceFinder& spaces) {
+  if (!spaces) return std::nullopt;
+  const Rect2 safe(16.0f, 12.0f, screen.x - 32.0f, screen.y - 24.0f);
+  std::optional<TipPlacement> best;
+  float best_score = std::numeric_limits<float>::max();
+  for (const Rect2& area : spaces(safe, obstacles, 40.0f)) {
+    const float w = std::min({text_width + 8.0f, 500.0f, area.size.x});
+    const float h = std::ceil(wrapped_height ? wrapped_height(w) : 24.0f) + 8.0f;
+    if (h > area.size.y) continue;
+    const float x = std::max(area.left(), std::min(screen.x * 0.5f - w * 0.5f, area.right() - w));
+    const float y = area.bottom() - h;
+    const float score = (screen.y - y) + 0.1f * std::fabs(x + w * 0.5f - screen.x * 0.5f);
+    if (score >= best_score) continue;
+    best = TipPlacement{Rect2(x, y, w, h)};
+    best_score = score;
+  }
+  return best;
+}
+
+}  // namespace yt::game::guidance

@@ -1,0 +1,76 @@
+#pragma once
+// Where the touch overlay puts things, as free functions over plain data: the layout area
+// (the display's safe area on Android, else the whole interface), the finger-sized button
+// height, the action button's state and the rectangles of the buttons, reader and menu.
+#include <cstdint>
+#include <string>
+
+#include "engine/input/display_metrics.h"
+#include "engine/math/rect.h"
+
+namespace yt::game {
+
+// What the overlay reads of the game each frame.
+struct TouchView {
+  bool opening = false;
+  bool final_sentence = false;
+  bool black_ending = false;
+  bool paused = false;
+  bool menu_open = false;
+  bool memory_entry = false;
+  bool memory_intro = false;
+  bool transition_image = false;
+  bool busy = false;
+  bool stage_pending = false;
+  bool bubble_shown = false;   // a dialogue bubble is shown
+  bool reader_open = false;
+  bool phone_shown = false;    // the phone screen (its home page or a record) is in the reader
+  bool response_shown = false;
+  bool object_selected = false;
+  bool in_memory = false;      // the scene is not the study
+  bool photo_intro_lines = false;  // the P02 lines over the group photo
+  bool can_look = false;
+  std::string active_document;
+
+  bool cinematic() const { return opening || final_sentence || black_ending; }
+};
+
+struct ActionState {
+  bool visible = false;
+  bool enabled = false;
+  std::string text;
+};
+
+namespace touch {
+
+inline constexpr float kDesktopButtonHeight = 64.0f;
+inline constexpr float kDragThreshold = 12.0f;     // pixels a finger may move and still tap
+inline constexpr float kDragDegreesPerPixel = 0.12f;
+
+// The area the layout uses, in interface pixels. `screen_scale` is screen pixels per
+// interface pixel.
+Rect2 layout_area(const Rect2& root, const DisplayMetrics& display, float screen_scale);
+// 48 density-independent pixels in interface pixels on Android (64 to 96), else 64.
+float button_height(const DisplayMetrics& display, float screen_scale);
+
+ActionState action_state(const TouchView& v);
+bool back_visible(const TouchView& v);
+// The reader's close button caption.
+std::string reader_close_text(const TouchView& v);
+
+Rect2 action_rect(const Rect2& area, float h);
+Rect2 back_rect(const Rect2& area, float h);
+Rect2 header_rect(const Rect2& area, float height);
+// The footer stack ends above the action button with its natural height.
+Rect2 footer_rect(const Rect2& area, float h, float natural_height);
+Rect2 reader_rect(const Rect2& area, float h, bool phone);
+Rect2 menu_rect(const Rect2& area, float h);
+
+// Keyboard phrases of the footer's context line in touch wording.
+std::string touch_wording(std::string text);
+
+// Hash of what the button sizes depend on.
+std::uint64_t layout_stamp(const Rect2& safe, bool reader_open, const std::string& document, bool menu_open);
+
+}  // namespace touch
+}  // namespace yt::game
