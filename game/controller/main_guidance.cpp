@@ -184,19 +184,10 @@ class ControllerGuidanceHost : public GuidanceHost {
   Control& interface_root() override { return *g_.hud_.root; }
 
   bool type_thought(const std::string& text, const std::string& key) override {
-    InnerMonologue* caption = g_.hud_.inner_caption;
-    if (text.empty() || (caption->showing() && caption->formal())) return false;
-    if (key == thought_key_ && caption->showing()) return true;  // the same thought keeps typing
-    thought_key_ = key;
-    caption->show_line(text, true, false);
-    return true;
+    return g_.hud_.inner_caption->type_text(text, "guide", key);
   }
 
-  void clear_thought() override {
-    InnerMonologue* caption = g_.hud_.inner_caption;
-    if (!thought_key_.empty() && !caption->formal()) caption->clear();
-    thought_key_.clear();
-  }
+  void clear_thought() override { g_.hud_.inner_caption->clear("guide"); }
 
   AudioEngine* audio() override { return g_.audio_.get(); }
   const SpeakingMouth* mouth_frames() override { return g_.mouth_.get(); }
@@ -210,7 +201,6 @@ class ControllerGuidanceHost : public GuidanceHost {
   }
 
   GameController& g_;
-  std::string thought_key_;
 };
 
 // A line waits in the bubble, or (an inner-voice line, a thought) in the inner caption in its
