@@ -356,7 +356,6 @@ class GameController {
  private:
   friend class ControllerGuidanceHost;
   friend class ControllerTouchHost;
-  friend class ScreenProjector;
   void _setup_guidance();
   bool line_on_show() const;
   void _setup_touch();

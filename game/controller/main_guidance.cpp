@@ -14,51 +14,12 @@
 #include "game/controller/game_controller.h"
 #include "game/documents/document_reader.h"
 #include "game/guidance/player_guidance.h"
+#include "game/hud/placement/layout_rects.h"
 #include "game/hud/widgets.h"
 #include "game/touch/mobile_controls.h"
 #include "game/world/world.h"
 
 namespace yt::game {
-
-// Projection of world points and boxes into window pixels, through the camera and the
-// stretched world display. Used until the shared screen-space queries take over.
-class ScreenProjector {
- public:
-  explicit ScreenProjector(GameController& g) : g_(g) {
-    view_ = glm::vec2(g.pixel_world_->size());
-    g.camera_->viewport_size = view_;
-    display_ = g.hud_.world_display->global_rect();
-    if (!display_.has_area()) display_ = Rect2(glm::vec2(0.0f), g.ui_tree_->size());
-  }
-  // The window rectangle around the points in front of the camera; empty when none is.
-  std::optional<Rect2> bounds(const std::vector<glm::vec3>& points) const {
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    bool any = false;
-    for (const glm::vec3& p : points) {
-      if (g_.camera_->is_position_behind(p)) continue;
-      const glm::vec2 px = g_.camera_->unproject_position(p) / view_ * display_.size + display_.position;
-      lo = glm::min(lo, px);
-      hi = glm::max(hi, px);
-      any = true;
-    }
-    if (!any || hi.x <= lo.x || hi.y <= lo.y) return std::nullopt;
-    return Rect2(lo, hi - lo);
-  }
-  std::optional<Rect2> box(const glm::mat4& transform, const Aabb& b) const {
-    std::vector<glm::vec3> corners;
-    for (int i = 0; i < 8; ++i) {
-      const glm::vec3 local(i & 4 ? b.end().x : b.position.x, i & 2 ? b.end().y : b.position.y,
-                            i & 1 ? b.end().z : b.position.z);
-      corners.push_back(glm::vec3(transform * glm::vec4(local, 1.0f)));
-    }
-    return bounds(corners);
-  }
-
- private:
-  GameController& g_;
-  glm::vec2 view_;
-  Rect2 display_;
-};
 
 class ControllerGuidanceHost : public GuidanceHost {
  public:
@@ -114,21 +75,12 @@ class ControllerGuidanceHost : public GuidanceHost {
   GuidanceScreen guidance_screen() override {
     GuidanceScreen s;
     s.size = g_.ui_tree_->size();
-    const ScreenProjector project(g_);
+    ActorProjection& projection = prepared();
     for (const auto& [name, figure] : g_.world_->actors) {
       (void)figure;
-      for (const Rect2& band : bands(project, name)) s.figure_bands.push_back(band);
+      for (const Rect2& band : projection.actor_rects(name)) s.figure_bands.push_back(band);
     }
-    for (const auto& [id, prop] : g_.world_->props) {
-      if (!prop || !prop->is_visible_in_tree()) continue;
-      std::optional<Rect2> rect;
-      prop->visit([&](Node& n) {
-        auto* geometry = dynamic_cast<GeometryInstance3D*>(&n);
-        if (!geometry || !geometry->is_visible_in_tree()) return;
-        if (auto r = project.box(geometry->global_transform(), geometry->local_aabb())) rect = rect ? rect->merge(*r) : *r;
-      });
-      if (rect) s.interactive.push_back(rect->grow(12.0f));
-    }
+    for (const auto& [id, rect] : projection.interactive_rects()) s.interactive.push_back(rect);
     const Hud& hud = g_.hud_;
     for (Control* c : {static_cast<Control*>(hud.title_plate), static_cast<Control*>(hud.menu_button),
                        static_cast<Control*>(hud.return_button), static_cast<Control*>(hud.continue_button),
@@ -139,7 +91,7 @@ class ControllerGuidanceHost : public GuidanceHost {
       s.story_bubble = bubble;
       if (hud.dialogue_panel->pointer_visible) {
         const glm::vec2 tip = bubble.position + hud.dialogue_panel->pointer;
-        s.story_tail = std::make_pair(guidance::tail_start(bubble, tip), tip);
+        s.story_tail = std::make_pair(tail_start(bubble, tip), tip);
       }
     }
     if (g_.reader_open_) s.reader = g_.reader_->global_rect();
@@ -166,10 +118,12 @@ class ControllerGuidanceHost : public GuidanceHost {
   }
 
   std::optional<Rect2> actor_speech_rect(const std::string& actor) override {
-    return ScreenProjector(g_).bounds(g_.world_->speech_bounds(actor, false));
+    const Rect2 r = prepared().speech_rect(actor);
+    if (!r.has_area()) return std::nullopt;
+    return r;
   }
 
-  std::vector<Rect2> actor_bands(const std::string& actor) override { return bands(ScreenProjector(g_), actor); }
+  std::vector<Rect2> actor_bands(const std::string& actor) override { return prepared().actor_rects(actor); }
 
   bool inside_eye_view(glm::vec2 p) override {
     const Rect2 eye = g_.hud_.eye_view->global_rect();
@@ -193,11 +147,10 @@ class ControllerGuidanceHost : public GuidanceHost {
   const SpeakingMouth* mouth_frames() override { return g_.mouth_.get(); }
 
  private:
-  // The figure's body as the guidance sees it: its projected whole figure.
-  std::vector<Rect2> bands(const ScreenProjector& project, const std::string& actor) {
-    auto r = project.bounds(g_.world_->speech_bounds(actor, true));
-    if (!r) return {};
-    return {*r};
+  // The screen-space queries of this frame and camera, shared with the bubble placement.
+  ActorProjection& prepared() {
+    g_.prepare_projection();
+    return g_.bubble_placer_.projection();
   }
 
   GameController& g_;

@@ -6,14 +6,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/hud/placement/layout_rects.h"
+
 namespace yt::game::guidance {
 namespace {
-
-constexpr float kMinSpaceWidth = 136.0f;
-
-// Clamps the lower bound first: on a range too small for both margins, a value below the
-// lower bound takes it and every other value takes the upper bound.
-float clamp_low_first(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Keeps a rectangle of `size` with its top-left at `p` inside `area` (top-left wins).
 glm::vec2 hold_inside(glm::vec2 p, glm::vec2 size, const Rect2& area) {
@@ -27,73 +23,10 @@ glm::vec2 clamp_into(glm::vec2 p, const Rect2& r) {
           std::clamp(p.y, r.top(), std::max(r.top(), r.bottom()))};
 }
 
-// Projects a convex polygon on an axis.
-std::pair<float, float> project(const glm::vec2* points, int n, glm::vec2 axis) {
-  float lo = std::numeric_limits<float>::max(), hi = -lo;
-  for (int i = 0; i < n; ++i) {
-    const float d = glm::dot(points[i], axis);
-    lo = std::min(lo, d);
-    hi = std::max(hi, d);
-  }
-  return {lo, hi};
-}
-
 }  // namespace
 
 std::vector<Rect2> free_spaces(const Rect2& safe, const std::vector<Rect2>& obstacles, float min_height) {
-  std::vector<Rect2> areas{safe};
-  for (const Rect2& o : obstacles) {
-    if (!o.has_area()) continue;
-    std::vector<Rect2> next;
-    next.reserve(areas.size() + 4);
-    for (const Rect2& a : areas) {
-      if (!a.intersects(o)) {
-        next.push_back(a);
-        continue;
-      }
-      const Rect2 pieces[4] = {
-          Rect2(a.left(), a.top(), o.left() - a.left(), a.size.y),
-          Rect2(o.right(), a.top(), a.right() - o.right(), a.size.y),
-          Rect2(a.left(), a.top(), a.size.x, o.top() - a.top()),
-          Rect2(a.left(), o.bottom(), a.size.x, a.bottom() - o.bottom()),
-      };
-      for (const Rect2& piece : pieces) {
-        if (piece.size.x < kMinSpaceWidth || piece.size.y < min_height) continue;
-        if (std::any_of(next.begin(), next.end(), [&](const Rect2& r) { return r.encloses(piece); })) continue;
-        std::erase_if(next, [&](const Rect2& r) { return piece.encloses(r); });
-        next.push_back(piece);
-      }
-    }
-    areas = std::move(next);
-  }
-  return areas;
-}
-
-glm::vec2 tail_start(const Rect2& r, glm::vec2 tip) {
-  const glm::vec2 d = tip - r.center();
-  const float w = std::max(1.0f, r.size.x), h = std::max(1.0f, r.size.y);
-  if (std::fabs(d.x) / w > std::fabs(d.y) / h)
-    return {d.x < 0 ? r.left() + 6.0f : r.right() - 6.0f, clamp_low_first(tip.y, r.top() + 30.0f, r.bottom() - 30.0f)};
-  return {clamp_low_first(tip.x, r.left() + 34.0f, r.right() - 34.0f), d.y < 0 ? r.top() + 6.0f : r.bottom() - 6.0f};
-}
-
-bool triangle_meets_rect(const glm::vec2 (&tri)[3], const Rect2& rect) {
-  if (!rect.has_area()) return false;
-  const glm::vec2 box[4] = {rect.position, {rect.right(), rect.top()}, rect.end(), {rect.left(), rect.bottom()}};
-  glm::vec2 axes[5] = {{1, 0}, {0, 1}};
-  for (int i = 0; i < 3; ++i) {
-    const glm::vec2 e = tri[(i + 1) % 3] - tri[i];
-    axes[2 + i] = {-e.y, e.x};
-  }
-  constexpr float kTouch = 1e-4f;  // edges that only touch do not overlap
-  for (const glm::vec2& axis : axes) {
-    if (axis == glm::vec2(0.0f)) continue;
-    const auto [t0, t1] = project(tri, 3, axis);
-    const auto [b0, b1] = project(box, 4, axis);
-    const float scale = std::max(1.0f, glm::length(axis));
-    if (t1 <= b0 + kTouch * scale || b1 <= t0 + kTouch * scale) return false;
-  }
-  return true;
+  return bubble_spaces(safe, obstacles, min_height);
 }
 
 std::vector<Rect2> blockers(const GuidanceScreen& s) {
@@ -153,11 +86,9 @@ std::optional<RemarkPlacement> place_remark(glm::vec2 screen, const std::vector<
           const glm::vec2 tip = clamp_into(centre, band.grow(12.0f));
           const glm::vec2 start = tail_start(rect, tip);
           if (rect.has_point(tip) || glm::distance(tip, start) < 10.0f) continue;
-          const glm::vec2 d = tip - centre;
-          const glm::vec2 t = std::fabs(d.x) / w > std::fabs(d.y) / h ? glm::vec2(0, 10) : glm::vec2(12, 0);
-          const glm::vec2 triangle[3] = {start - t, tip, start + t};
+          const auto triangle = tail_triangle(rect, tip);
           if (std::any_of(obstacles.begin(), obstacles.end(),
-                          [&](const Rect2& o) { return triangle_meets_rect(triangle, o); }))
+                          [&](const Rect2& o) { return triangle_overlaps_rect(triangle, o); }))
             continue;
           candidate.tail = true;
           candidate.tip = tip;

@@ -15,11 +15,11 @@
 namespace yt::game {
 
 // The free-space finder: free rectangles of `safe` around the obstacles, each at least 136
-// wide and `min_height` high.
+// wide and `min_height` high (the screen layout's own search by default).
 using FreeSpaceFinder = std::function<std::vector<Rect2>(const Rect2& safe, const std::vector<Rect2>& obstacles,
                                                          float min_height)>;
 // Size of a text at the hint's font size: on one line (wrap_width 0), or wrapped at a width.
-using TextMeasure = std::function<glm::vec2(const std::string& text, float wrap_width)>;
+using HintTextMeasure = std::function<glm::vec2(const std::string& text, float wrap_width)>;
 
 // What is on the screen that a hint must not cover, as the game reports it.
 struct GuidanceScreen {
@@ -45,13 +45,8 @@ struct TipPlacement {
 
 namespace guidance {
 
-// Free rectangles of `safe` around the obstacles, pieces narrower than 136 or lower than
-// `min_height` dropped, none enclosed by another.
-std::vector<Rect2> free_spaces(const Rect2& safe, const std::vector<Rect2>& obstacles, float min_height = 60.0f);
-// Where a bubble's tail towards `tip` leaves the rectangle.
-glm::vec2 tail_start(const Rect2& rect, glm::vec2 tip);
-// Whether a triangle and a rectangle overlap with positive area.
-bool triangle_meets_rect(const glm::vec2 (&triangle)[3], const Rect2& rect);
+// The screen layout's free-space search as a finder.
+std::vector<Rect2> free_spaces(const Rect2& safe, const std::vector<Rect2>& obstacles, float min_height);
 
 // What hints must not cover: bands, objects, controls, the story bubble and its tail.
 std::vector<Rect2> blockers(const GuidanceScreen& screen);

@@ -141,7 +141,7 @@ class PlayerGuidance {
 
   // The free-space finder and the text measure used for placement.
   void set_free_space_finder(FreeSpaceFinder finder) { spaces_ = std::move(finder); }
-  void set_text_measure(TextMeasure measure) { measure_ = std::move(measure); }
+  void set_text_measure(HintTextMeasure measure) { measure_ = std::move(measure); }
 
  private:
   void step(double t, const GuidanceView& view);
@@ -161,7 +161,7 @@ class PlayerGuidance {
   std::map<std::string, std::string> voice_index_;
   std::unique_ptr<GuidanceVoice> voice_;
   FreeSpaceFinder spaces_;
-  TextMeasure measure_;
+  HintTextMeasure measure_;
 
   ComicBubble* bubble_ = nullptr;
   Label* bubble_label_ = nullptr;

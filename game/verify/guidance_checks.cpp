@@ -244,7 +244,7 @@ CheckResult check_guidance(const CheckContext& context) {
 CheckResult check_mobile(const CheckContext& context) {
   std::vector<std::string> reasons, examined;
   GameRun run;
-  if (!run.open(context, 1.0 / 30.0, 1280, 800, &reasons)) return CheckResult::fail(reasons);
+  if (!run.open(context, 1.0 / 10.0, 1280, 800, &reasons)) return CheckResult::fail(reasons);
   // A phone of 480 dots per inch whose notch takes 40 pixels on the left.
   DisplayMetrics phone;
   phone.android = true;

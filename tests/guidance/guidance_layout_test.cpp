@@ -1,4 +1,4 @@
-// Where guidance hints go: free space, the remark bubble's size, place and tail, the tip, and
+// Where guidance hints go: the remark bubble's size, place and tail, the tip, and
 // the guidance lines file.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "game/guidance/guidance_layout.h"
 #include "game/guidance/guidance_lines.h"
+#include "game/hud/placement/layout_rects.h"
 
 namespace yt::game {
 namespace {
@@ -17,58 +18,6 @@ using namespace guidance;
 const glm::vec2 kScreen(1280, 800);
 
 float one_line(float) { return 24.0f; }
-
-TEST(FreeSpaces, AnObstacleInTheMiddleLeavesFourPieces) {
-  const auto spaces = free_spaces(Rect2(0, 0, 1000, 600), {Rect2(400, 200, 200, 200)}, 60);
-  ASSERT_EQ(spaces.size(), 4u);
-  EXPECT_EQ(spaces[0], Rect2(0, 0, 400, 600));
-  EXPECT_EQ(spaces[1], Rect2(600, 0, 400, 600));
-  EXPECT_EQ(spaces[2], Rect2(0, 0, 1000, 200));
-  EXPECT_EQ(spaces[3], Rect2(0, 400, 1000, 200));
-}
-
-TEST(FreeSpaces, NarrowLowAndEnclosedPiecesAreDropped) {
-  struct Case {
-    const char* what;
-    std::vector<Rect2> obstacles;
-    float min_height;
-    size_t expected;
-  };
-  const Case cases[] = {
-      {"a piece narrower than 136", {Rect2(100, 0, 900, 50)}, 60, 1},   // left 100 wide dropped, below kept
-      {"a piece lower than the minimum", {Rect2(0, 40, 1000, 600)}, 60, 0},
-      {"no obstacle", {}, 60, 1},
-      {"an obstacle outside", {Rect2(2000, 0, 10, 10)}, 60, 1},
-      {"the whole area covered", {Rect2(-10, -10, 2000, 2000)}, 10, 0},
-  };
-  for (const Case& c : cases) {
-    const auto spaces = free_spaces(Rect2(0, 0, 1000, 600), c.obstacles, c.min_height);
-    EXPECT_EQ(spaces.size(), c.expected) << c.what;
-    for (const auto& a : spaces) {
-      for (const auto& b : spaces) {
-        if (&a != &b) {
-          EXPECT_FALSE(a.encloses(b)) << c.what;
-        }
-      }
-    }
-  }
-}
-
-TEST(TailStart, LeavesTheSideFacingTheTip) {
-  const Rect2 r(100, 100, 200, 100);
-  EXPECT_EQ(tail_start(r, {20, 150}), glm::vec2(106, 150));
-  EXPECT_EQ(tail_start(r, {400, 105}), glm::vec2(294, 130));  // held 30 below the top
-  EXPECT_EQ(tail_start(r, {200, 400}), glm::vec2(200, 194));
-  EXPECT_EQ(tail_start(r, {110, 0}), glm::vec2(134, 106));
-}
-
-TEST(TriangleMeetsRect, OnlyARealOverlapCounts) {
-  const glm::vec2 tri[3] = {{0, 0}, {10, 0}, {0, 10}};
-  EXPECT_TRUE(triangle_meets_rect(tri, Rect2(2, 2, 2, 2)));
-  EXPECT_FALSE(triangle_meets_rect(tri, Rect2(6, 6, 5, 5)));  // beyond the long edge
-  EXPECT_FALSE(triangle_meets_rect(tri, Rect2(10, 0, 5, 5)));  // touching a corner
-  EXPECT_FALSE(triangle_meets_rect(tri, Rect2(2, 2, 0, 5)));   // no area
-}
 
 TEST(RemarkBubble, SizeRunsFromOneWordToTheWidestWrappedBubble) {
   EXPECT_EQ(remark_bubble_size(48, one_line).x, 136.0f);
@@ -99,11 +48,8 @@ TEST(RemarkBubble, SitsBesideTheFaceWithATailThatCrossesNothing) {
   for (const Rect2& o : obstacles) EXPECT_FALSE(p->rect.intersects(o));
   ASSERT_TRUE(p->tail);
   EXPECT_FALSE(p->rect.has_point(p->tip));
-  const glm::vec2 start = tail_start(p->rect, p->tip);
-  const glm::vec2 d = p->tip - p->rect.center();
-  const glm::vec2 t = std::fabs(d.x) / 150 > std::fabs(d.y) / 60 ? glm::vec2(0, 10) : glm::vec2(12, 0);
-  const glm::vec2 tri[3] = {start - t, p->tip, start + t};
-  for (const Rect2& o : obstacles) EXPECT_FALSE(triangle_meets_rect(tri, o));
+  const auto tri = tail_triangle(p->rect, p->tip);
+  for (const Rect2& o : obstacles) EXPECT_FALSE(triangle_overlaps_rect(tri, o));
 }
 
 TEST(RemarkBubble, GoesBelowOnlyWhenNothingAboveOrBesideIsFree) {
