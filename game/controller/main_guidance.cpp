@@ -175,15 +175,18 @@ void GameController::_guidance_input(const InputEvent& event) {
 }
 
 // The guidance's tip reaches the screen through the footer's context line while no object is
-// selected; the hint line gives way to it.
+// selected; the hint line gives way to it. While a paper is read the footer is put away, so
+// the reading tip shows itself where it was placed, clear of the paper.
 void GameController::_guidance_frame(double dt) {
   if (!guidance_) return;
   guidance_->frame(dt);
   Label* tip = guidance_->tip();
-  tip->modulate.a = 0.0f;
+  const bool through_footer = hud_.footer_stack->visible();
+  tip->modulate.a = through_footer ? 0.0f : 1.0f;
   if (guidance_->operation_active()) hud_.controls_hint->hide();
-  if (tip->visible() && pending_object.empty() && !hud_.inner_caption->showing() && !hud_.notice_panel->visible()) {
-    hud_.footer_context->set_text(tip->text());
+  if (through_footer && tip->visible() && pending_object.empty() && !hud_.inner_caption->visible() &&
+      !hud_.notice_panel->visible()) {
+    if (hud_.footer_context->text() != tip->text()) hud_.footer_context->set_text(tip->text());
     hud_.footer_context->show();
   }
 }

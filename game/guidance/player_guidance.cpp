@@ -144,10 +144,13 @@ void PlayerGuidance::judge_clicks(const GuidanceView& view) {
 
 void PlayerGuidance::dismiss() {
   if (!setup_) return;
+  // Called every frame while the guidance is blocked: nothing to do when nothing is shown.
+  const bool voiced = voice_ && (voice_->playing() || !voice_->active_id().empty());
+  if (!presenting() && !continue_tip_ && !voiced && !bubble_->visible() && !tip_->visible()) return;
   host_.clear_thought();
-  if (bubble_) bubble_->hide();
-  if (tip_) tip_->hide();
-  if (voice_) voice_->stop();
+  bubble_->hide();
+  tip_->hide();
+  if (voiced) voice_->stop();
   hint_kind_.clear();
   hint_actor_.clear();
   life_ = 0.0;

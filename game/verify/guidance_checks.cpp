@@ -238,6 +238,45 @@ CheckResult check_guidance(const CheckContext& context) {
     else
       examined.push_back("the remark leaves after its 6 seconds");
   }
+
+  // Opening the group photo shows the reading tip once, beside the paper, for 6 seconds.
+  run.game->_interact("photo");
+  run.step_until([&] { return guidance->hint_kind() == "reading"; }, 40);
+  Label* tip = guidance->tip();
+  const std::string photo_tip = guidance->operation("read_photo");
+  if (!run.game->document_shown()) {
+    reasons.push_back("the photo did not open");
+  } else if (guidance->hint_kind() != "reading" || !tip->is_visible_in_tree() || tip->text() != photo_tip) {
+    reasons.push_back("opening the photo showed no reading tip (\"" + tip->text() + "\")");
+  } else {
+    run.step(2);
+    const Rect2 tip_rect = tip->global_rect();
+    const Rect2 reader = run.game->hud().document_slot->child_count() > 0
+                             ? static_cast<Control*>(run.game->hud().document_slot->child(0))->global_rect()
+                             : Rect2();
+    if (tip->modulate.a < 0.99f)
+      reasons.push_back("the reading tip is not drawn while the footer is put away");
+    else if (tip_rect.intersects(reader))
+      reasons.push_back("the reading tip " + rect_text(tip_rect) + " covers the paper " + rect_text(reader));
+    else {
+      run.shot("guidance-reading.png");
+      examined.push_back("the photo shows the tip \"" + photo_tip + "\" at " + rect_text(tip_rect) +
+                         ", clear of the paper " + rect_text(reader));
+    }
+    run.key(SDL_SCANCODE_A);
+    run.step(1);
+    run.wait_until([] { return false; }, 10.0);
+    if (guidance->presenting())
+      reasons.push_back("a reading tip dismissed by a key came back while the paper was still open");
+    run.game->_close_document();
+    run.settle();
+    run.game->_interact("photo");
+    run.step_until([&] { return guidance->hint_kind() == "reading"; }, 40);
+    if (guidance->hint_kind() != "reading")
+      reasons.push_back("the reading tip did not show again when the photo was opened again");
+    else
+      examined.push_back("a dismissed reading tip stays away until the paper is opened again");
+  }
   return reasons.empty() ? CheckResult::pass(examined) : CheckResult::fail(reasons);
 }
 
