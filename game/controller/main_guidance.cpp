@@ -56,6 +56,7 @@ class ControllerGuidanceHost : public GuidanceHost {
     v.selected_object = g_.pending_object;
     v.staging_step = g_.staging_step;
     v.line_index = g_.line_index;
+    v.line_version = g_._line_version;
     for (const Line& line : g_.lines) {
       v.lines += line.speaker;
       v.lines += '\x1f';

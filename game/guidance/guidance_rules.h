@@ -40,6 +40,7 @@ struct GuidanceView {
   std::string selected_object;  // the pending selection
   std::string staging_step;     // a finished step whose lines or advancement are staged
   int line_index = 0;
+  int line_version = 0;    // raised by every cancellation of line audio
   std::string lines;       // the line sequence being shown, as any stable text
   std::string checkpoint;  // the story state's checkpoint record, as text
 

@@ -64,7 +64,10 @@ void PlayerGuidance::setup(GuidanceLines lines, std::map<std::string, std::strin
     if (const SpeakingMouth* frames = host_.mouth_frames()) voice_->mouth().copy_frames_from(*frames);
   }
   setup_ = true;
-  remember_signatures(host_.guidance_view());
+  const GuidanceView view = host_.guidance_view();
+  remember_signatures(view);
+  seen_line_version_ = view.line_version;
+  seen_paused_ = view.paused;
 }
 
 void PlayerGuidance::build_widgets() {
@@ -101,6 +104,9 @@ bool PlayerGuidance::operation_active() const { return (tip_ && tip_->visible())
 void PlayerGuidance::frame(double dt) {
   if (!setup_) return;
   const GuidanceView view = host_.guidance_view();
+  if (view.line_version != seen_line_version_ || view.paused != seen_paused_) dismiss();
+  seen_line_version_ = view.line_version;
+  seen_paused_ = view.paused;
   if (!pending_clicks_.empty()) judge_clicks(view);
   if (blocked(view)) {
     dismiss();

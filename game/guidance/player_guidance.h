@@ -185,6 +185,9 @@ class PlayerGuidance {
   std::string tip_text_;
   std::vector<GuidanceHint> log_;
   double gathered_ = 0.0;
+  // What the last frame saw: a new line or the menu opening or closing dismisses the hint.
+  int seen_line_version_ = 0;
+  bool seen_paused_ = false;
 
   // A left click waiting to be judged once the controller has handled it.
   struct PendingClick {

@@ -190,6 +190,7 @@ TEST_F(GuidanceTiming, AnyInputOrProgressTakesTheHintAwayAtOnce) {
       {"progress", [](GuidanceTiming& t) { t.host.view.line_index = 3; t.run(0.1); }},
       {"a story line speaking", [](GuidanceTiming& t) { t.host.view.voice_playing = true; t.run(0.05); }},
       {"the dismiss of the controller", [](GuidanceTiming& t) { t.guidance.dismiss(); }},
+      {"line audio cancelled", [](GuidanceTiming& t) { ++t.host.view.line_version; t.guidance.frame(0.01); }},
   };
   for (const Case& c : cases) {
     host.view = FakeGuidanceHost().view;
