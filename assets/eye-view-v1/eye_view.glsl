@@ -1,6 +1,6 @@
 // The eye aperture over the world display: the world darkens towards the rim of an ellipse
 // and is masked outside it, on the same coarse pixel grid as the hit test. In memories the
-// view takes a warm, faded wash and a deeper rim.
+// rim reaches further in (the display itself takes a warm tint).
 uniform vec2 aperture_radius;
 uniform vec2 pixel_grid;
 uniform float memory_amount;
@@ -14,9 +14,5 @@ vec4 fragment(vec4 color, vec2 part_uv) {
   float rim_start = mix(0.86, 0.72, memory_amount);
   float rim = smoothstep(rim_start, 1.008, d) * mix(0.55, 0.75, memory_amount);
   float outside = step(1.008, d);
-  vec3 wash = vec3(0.42, 0.30, 0.17);
-  float wash_alpha = 0.14 * memory_amount;
-  float alpha = max(max(rim, outside), wash_alpha);
-  vec3 rgb = mix(wash, vec3(0.0), clamp((max(rim, outside)) / max(alpha, 1e-4), 0.0, 1.0));
-  return vec4(rgb, alpha * color.a);
+  return vec4(0.0, 0.0, 0.0, max(rim, outside) * color.a);
 }

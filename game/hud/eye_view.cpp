@@ -19,10 +19,9 @@ bool eye_aperture_contains(glm::vec2 point, glm::vec2 size) {
   return std::sqrt(q.x * q.x + q.y * q.y) < 1.008f;
 }
 
-std::vector<Rect2> eye_view_parts(glm::vec2 size, float rim_start, bool whole, int bands) {
-  std::vector<Rect2> parts;
+EyeViewParts eye_view_parts(glm::vec2 size, float rim_start, int bands) {
+  EyeViewParts parts;
   if (size.x <= 0.0f || size.y <= 0.0f) return parts;
-  if (whole) return {Rect2(0, 0, size.x, size.y)};
   bands = std::max(1, bands);
   for (int b = 0; b < bands; ++b) {
     const float top = std::floor(size.y * static_cast<float>(b) / static_cast<float>(bands));
@@ -34,14 +33,19 @@ std::vector<Rect2> eye_view_parts(glm::vec2 size, float rim_start, bool whole, i
     float half_clear = inside > 0.0f ? APERTURE_RADIUS.x * std::sqrt(inside) : 0.0f;
     // Cells are snapped to the grid, so keep a cell of margin on the clear side.
     half_clear -= 1.0f / PIXEL_GRID.x;
-    if (half_clear >= 0.5f) continue;
-    const float edge = std::max(0.0f, std::floor((0.5f - half_clear) * size.x));
-    if (edge * 2.0f >= size.x) {
-      parts.emplace_back(0.0f, top, size.x, bottom - top);
+    const float height = bottom - top;
+    if (half_clear >= 0.5f) {
+      parts.middle.emplace_back(0.0f, top, size.x, height);
       continue;
     }
-    parts.emplace_back(0.0f, top, edge, bottom - top);
-    parts.emplace_back(size.x - edge, top, edge, bottom - top);
+    const float edge = std::max(0.0f, std::floor((0.5f - half_clear) * size.x));
+    if (edge * 2.0f >= size.x) {
+      parts.rim.emplace_back(0.0f, top, size.x, height);
+      continue;
+    }
+    parts.rim.emplace_back(0.0f, top, edge, height);
+    parts.rim.emplace_back(size.x - edge, top, edge, height);
+    parts.middle.emplace_back(edge, top, size.x - 2.0f * edge, height);
   }
   return parts;
 }
@@ -65,15 +69,17 @@ bool EyeView::load_shader(const ResourceRoots& roots) {
   return true;
 }
 
+void EyeView::apply_memory_tint() {
+  if (auto* display = dynamic_cast<Control*>(parent())) display->self_modulate = tint ? kMemoryTint : Color(1, 1, 1, 1);
+}
+
 void EyeView::draw(Painter& p) {
   if (!material) return;
   material->set_param("memory_amount", memory_amount());
   material->set_param("view_origin", global_position());
   material->set_param("view_size", size());
-  // A memory's wash covers the whole view; the study only darkens its rim.
-  const bool memory = memory_amount() > 0.0f;
-  for (const Rect2& part : eye_view_parts(size(), memory ? kMemoryRimStart : kStudyRimStart, memory))
-    p.rect(part, Color(1, 1, 1, 1));
+  const float rim_start = memory_amount() > 0.0f ? kMemoryRimStart : kStudyRimStart;
+  for (const Rect2& part : eye_view_parts(size(), rim_start).rim) p.rect(part, Color(1, 1, 1, 1));
 }
 
 }  // namespace yt::game

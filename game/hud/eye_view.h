@@ -23,11 +23,17 @@ inline constexpr const char* kEyeViewShaderPath = "assets/eye-view-v1/eye_view.g
 // centre of its cell on the fixed 640 by 400 grid.
 bool eye_aperture_contains(glm::vec2 point, glm::vec2 size);
 
-// Where the eye view draws anything at all, as rectangles in its own pixels: the parts of
-// `bands` horizontal bands that lie outside the ellipse of radius `rim_start` (in aperture
-// units), or the whole view when `whole` is set. The clear middle is never drawn, so the
-// aperture costs little fill.
-std::vector<Rect2> eye_view_parts(glm::vec2 size, float rim_start, bool whole, int bands = 20);
+// The eye view cut into rectangles of its own pixels, band by band (`bands` horizontal bands):
+// the rim, outside the ellipse of radius `rim_start` (in aperture units), which the shader
+// draws, and the clear middle inside it, which is never drawn, so the aperture costs little.
+struct EyeViewParts {
+  std::vector<Rect2> rim;
+  std::vector<Rect2> middle;
+};
+EyeViewParts eye_view_parts(glm::vec2 size, float rim_start, int bands = 20);
+
+// A memory's warm, faded look: a tint on the world display itself, which costs no fill.
+inline const Color kMemoryTint{0.96f, 0.91f, 0.84f, 1.0f};
 
 // The radius, in aperture units, where the rim starts to darken: the study's rim is
 // narrower than a memory's. The shader uses the same numbers.
@@ -46,11 +52,18 @@ class EyeView : public Control {
 
   // The memory look: on in memories, off in the study.
   bool tint = false;
-  void set_memory(bool enabled) { tint = enabled; }
+  void set_memory(bool enabled) {
+    tint = enabled;
+    apply_memory_tint();
+  }
   float memory_amount() const { return tint ? 1.0f : 0.0f; }
 
   bool contains_world_point(glm::vec2 point, glm::vec2 size) const { return eye_aperture_contains(point, size); }
+  void process(double) override { apply_memory_tint(); }
   void draw(Painter& p) override;
+
+ private:
+  void apply_memory_tint();
 };
 
 }  // namespace yt::game

@@ -117,29 +117,32 @@ TEST(EyeAperture, TheGridIsTheSameWhateverTheViewResolution) {
   }
 }
 
-// Every cell the shader darkens must lie in a drawn part; the clear middle is not drawn.
-TEST(EyeViewParts, CoverTheRimAndLeaveTheMiddleUndrawn) {
+// Every cell the shader darkens lies in a rim part; the middle parts hold only cells inside
+// the rim's ellipse (where the shader's output is flat); together they tile the view.
+TEST(EyeViewParts, TheRimHoldsEveryDarkenedCellTheMiddleNone) {
   for (const glm::vec2 size : {glm::vec2(1280, 800), glm::vec2(1920, 1080), glm::vec2(640, 400)}) {
     for (const float rim : {kStudyRimStart, kMemoryRimStart}) {
-      const auto parts = eye_view_parts(size, rim, false);
-      auto drawn = [&](glm::vec2 p) {
-        return std::any_of(parts.begin(), parts.end(), [&](const Rect2& r) { return r.has_point(p); });
+      const EyeViewParts parts = eye_view_parts(size, rim);
+      auto in = [](const std::vector<Rect2>& rects, glm::vec2 p) {
+        return std::any_of(rects.begin(), rects.end(), [&](const Rect2& r) { return r.has_point(p); });
       };
       for (float y = 0.5f; y < size.y; y += 7.0f) {
         for (float x = 0.5f; x < size.x; x += 7.0f) {
           const glm::vec2 uv = glm::vec2(x, y) / size;
           const glm::vec2 cell = (glm::floor(uv * PIXEL_GRID) + 0.5f) / PIXEL_GRID;
           const glm::vec2 q = (cell - 0.5f) / APERTURE_RADIUS;
-          if (std::sqrt(q.x * q.x + q.y * q.y) >= rim) {
-            ASSERT_TRUE(drawn({x, y})) << size.x << " " << x << "," << y;
+          const bool darkened = std::sqrt(q.x * q.x + q.y * q.y) >= rim;
+          const bool in_rim = in(parts.rim, {x, y}), in_middle = in(parts.middle, {x, y});
+          ASSERT_NE(in_rim, in_middle) << size.x << " " << x << "," << y;  // exactly one
+          if (darkened) {
+            ASSERT_TRUE(in_rim) << size.x << " " << x << "," << y;
           }
         }
       }
-      EXPECT_FALSE(drawn(size * 0.5f));
+      EXPECT_TRUE(in(parts.middle, size * 0.5f));
     }
   }
-  EXPECT_EQ(eye_view_parts({1280, 800}, kMemoryRimStart, true).size(), 1u);  // a memory's wash: all of it
-  EXPECT_TRUE(eye_view_parts({0, 800}, kStudyRimStart, false).empty());
+  EXPECT_TRUE(eye_view_parts({0, 800}, kStudyRimStart).rim.empty());
 }
 
 class Feedback : public ::testing::Test {

@@ -95,14 +95,20 @@ TEST_F(WorldDisplayRender, WithoutTheFilterEveryTexelShowsAndTheCornersStayMaske
   EXPECT_LT(red(px, kW - 2, kH - 2), 8);
 }
 
-TEST_F(WorldDisplayRender, AMemoryWashesTheWholeView) {
+TEST_F(WorldDisplayRender, AMemoryTintsTheWholeViewWarm) {
   hud_.filter_toggle->activate();
   const int plain = red(render(), 161, kH / 2);
   hud_.eye_view->set_memory(true);
   const Pixels px = render();
   EXPECT_EQ(renderer_->last_shader_error(), "");
-  EXPECT_LT(red(px, 161, kH / 2), plain);  // the warm wash darkens a light texel a little
-  EXPECT_GT(red(px, 161, kH / 2), plain - 60);
+  const auto at = [&](int x, int y, int c) { return px.rgba[(static_cast<size_t>(y) * px.width + x) * 4 + c]; };
+  EXPECT_LT(red(px, 161, kH / 2), plain);  // a light texel, a little darker and warmer
+  EXPECT_GT(red(px, 161, kH / 2), plain - 30);
+  EXPECT_GT(at(161, kH / 2, 0), at(161, kH / 2, 2));
+  EXPECT_LE(red(px, 161, 8), red(px, 161, 40));  // the rim darkens towards the edge
+  EXPECT_LT(red(px, 1, 1), 8);
+  hud_.eye_view->set_memory(false);
+  EXPECT_EQ(red(render(), 161, kH / 2), plain);
 }
 
 }  // namespace
