@@ -122,7 +122,7 @@ void MobileControls::layout() {
   const Rect2 root(glm::vec2(0.0f), parent);
   const DisplayMetrics display = host_.display_metrics();
   const float scale = host_.screen_scale();
-  const Rect2 area = layout_area(root, display, scale);
+  const Rect2 area = layout_area(root, display);
   safe_rect_ = area;
   const float h = touch::button_height(display, scale);
   button_height_ = h;

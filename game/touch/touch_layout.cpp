@@ -6,11 +6,9 @@
 
 namespace yt::game::touch {
 
-Rect2 layout_area(const Rect2& root, const DisplayMetrics& display, float screen_scale) {
+Rect2 layout_area(const Rect2& root, const DisplayMetrics& display) {
   if (!display.android || display.safe_size.x <= 0.0f || display.safe_size.y <= 0.0f) return root;
-  const float scale = screen_scale > 0.0f ? screen_scale : 1.0f;
-  const Rect2 safe(display.safe_position / scale, display.safe_size / scale);
-  const Rect2 cut = safe.intersection(root);
+  const Rect2 cut = Rect2(display.safe_position, display.safe_size).intersection(root);
   return cut.has_area() ? cut : root;
 }
 

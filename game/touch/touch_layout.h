@@ -47,10 +47,11 @@ inline constexpr float kDesktopButtonHeight = 64.0f;
 inline constexpr float kDragThreshold = 12.0f;     // pixels a finger may move and still tap
 inline constexpr float kDragDegreesPerPixel = 0.12f;
 
-// The area the layout uses, in interface pixels. `screen_scale` is screen pixels per
-// interface pixel.
-Rect2 layout_area(const Rect2& root, const DisplayMetrics& display, float screen_scale);
-// 48 density-independent pixels in interface pixels on Android (64 to 96), else 64.
+// The area the layout uses, in interface pixels: the whole root, or on Android the display's
+// safe area (reported in window pixels, which are the interface's) cut to the root.
+Rect2 layout_area(const Rect2& root, const DisplayMetrics& display);
+// 48 density-independent pixels in interface pixels on Android (64 to 96), else 64;
+// `screen_scale` is screen pixels per interface pixel.
 float button_height(const DisplayMetrics& display, float screen_scale);
 
 ActionState action_state(const TouchView& v);

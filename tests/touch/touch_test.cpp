@@ -324,7 +324,7 @@ TEST(TouchLayout, PlacesEverythingInsideTheSafeArea) {
     m.dpi = c.dpi;
     m.safe_position = c.safe.position;
     m.safe_size = c.safe.size;
-    const Rect2 area = layout_area(Rect2({0, 0}, c.window), m, 1.0f);
+    const Rect2 area = layout_area(Rect2({0, 0}, c.window), m);
     EXPECT_EQ(area, c.area) << c.what;
     const float h = button_height(m, 1.0f);
     const Rect2 action = action_rect(area, h), back = back_rect(area, h);
