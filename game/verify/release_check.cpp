@@ -1,5 +1,6 @@
 #include "game/verify/release_check.h"
 #include "game/verify/guidance_checks.h"
+#include "game/verify/ui_checks.h"
 #include "game/verify/world_checks.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ CheckRegistry standard_release_checks() {
   registry.add("room_note", check_room_note);
   registry.add("guidance", check_guidance);
   registry.add("mobile", check_mobile);
+  registry.add("ui", check_ui);
   return registry;
 }
 

@@ -1,0 +1,168 @@
+#include "game/verify/ui_checks.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/app.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "game/audio/soundscape.h"
+#include "game/controller/game_controller.h"
+#include "game/hud/ui_skin.h"
+#include "game/hud/widgets.h"
+
+namespace yt::game::verify {
+namespace {
+
+// The real game in an open window, stepped as the main loop steps it.
+struct UiRun {
+  std::unique_ptr<App> app;
+  std::unique_ptr<GameController> game;
+
+  bool open(const CheckContext& context, std::vector<std::string>* why) {
+    AppOptions options = context.app;
+    options.screenshot_path.clear();
+    std::string error;
+    app = App::open(options, &error);
+    if (!app) {
+      why->push_back("no window: " + error);
+      return false;
+    }
+    std::filesystem::remove(context.user_data_dir / "checkpoint.json");
+    GameOptions game_options;
+    game_options.new_game = true;
+    game_options.headless_audio = true;
+    game_options.roots = context.roots;
+    game = GameController::create(*app, game_options, &error);
+    if (!game) why->push_back("the game did not start: " + error);
+    return game != nullptr;
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i)
+      app->step([this](double dt) { game->update(dt); }, [this] { game->draw(); },
+                [this](const SDL_Event& e) { game->handle_sdl_event(e); });
+  }
+  bool idle() const {
+    return !game->is_busy() && !game->dialogue_shown() && game->current_lines().empty() && !game->opening_running();
+  }
+  // Continues every line as soon as the game takes it, until it waits for the player.
+  bool settle(int max_frames = 6000) {
+    for (int i = 0; i < max_frames; ++i) {
+      if (idle()) return true;
+      if ((game->dialogue_shown() || !game->current_lines().empty()) && !game->is_busy()) game->_next_line();
+      step();
+    }
+    return false;
+  }
+  std::array<int, 3> pixel(int x, int y) const {
+    const Pixels px = app->read_pixels();
+    if (x < 0 || y < 0 || x >= px.width || y >= px.height) return {-1, -1, -1};
+    const size_t i = (static_cast<size_t>(y) * px.width + x) * 4;
+    return {px.rgba[i], px.rgba[i + 1], px.rgba[i + 2]};
+  }
+};
+
+std::string text_of(const Node& n) {
+  if (auto* b = dynamic_cast<const Button*>(&n)) return b->text();
+  if (auto* l = dynamic_cast<const Label*>(&n)) return l->text();
+  if (n.child_count() > 0) return "row:" + text_of(*n.child(0));
+  return {};
+}
+
+// Every label and button the player can see is drawn at a whole multiple of the font's
+// 12-pixel strike, 24 at least.
+void check_text_sizes(const Node& node, std::vector<std::string>* reasons, int* seen) {
+  if (std::strcmp(node.type_name(), "PhoneEvidence") == 0) return;
+  if (auto* c = dynamic_cast<const Control*>(&node)) {
+    if (!c->is_visible_in_tree()) return;
+    if (dynamic_cast<const Label*>(c) || dynamic_cast<const Button*>(c)) {
+      const int size = c->get_theme_font_size("font_size");
+      ++*seen;
+      if (size < 24 || size % 12 != 0)
+        reasons->push_back("\"" + text_of(node) + "\" (" + c->name() + ") is drawn at size " + std::to_string(size));
+    }
+  }
+  for (const auto& child : node.children()) check_text_sizes(*child, reasons, seen);
+}
+
+}  // namespace
+
+CheckResult check_ui(const CheckContext& context) {
+  std::vector<std::string> reasons, examined;
+  UiRun run;
+  if (!run.open(context, &reasons)) return CheckResult::fail(reasons);
+  run.step(2);
+  if (!run.settle()) return CheckResult::fail({"the opening did not come to rest in the study"});
+  run.step(3);
+  Hud& hud = run.game->hud();
+
+  if (!hud.skin_theme || hud.root->theme != hud.skin_theme) reasons.push_back("the interface does not wear the skin theme");
+  else examined.push_back("the interface root wears the skin theme " + std::string(kSkinThemePath));
+  int sized = 0;
+  check_text_sizes(*hud.root, &reasons, &sized);
+
+  // The eye aperture: the corners of the drawn frame are masked, the middle is not.
+  const auto corner = run.pixel(1, 1);
+  const auto centre = run.pixel(run.app->width() / 2, run.app->height() / 2);
+  if (corner[0] > 12 || corner[1] > 12 || corner[2] > 12) reasons.push_back("the window's corner is not masked by the eye view");
+  if (centre[0] + centre[1] + centre[2] < 30) reasons.push_back("the middle of the view is dark");
+  if (!hud.eye_view->contains_world_point({2, 2}, hud.eye_view->size()) &&
+      hud.eye_view->contains_world_point(hud.eye_view->size() * 0.5f, hud.eye_view->size()))
+    examined.push_back("the eye aperture masks the corners and takes clicks in the middle");
+  else
+    reasons.push_back("the eye aperture's hit test is wrong");
+
+  // The pause menu: its entries in order, the resume state, the volumes, the filter toggle.
+  run.game->_toggle_menu();
+  run.step(2);
+  if (!hud.menu->is_visible_in_tree()) return CheckResult::fail({"the menu did not open"});
+  check_text_sizes(*hud.root, &reasons, &sized);
+  examined.push_back(std::to_string(sized) + " visible labels and buttons, in the study and in the menu, at whole "
+                     "pixel-font sizes of 24 or more");
+  std::vector<std::string> entries;
+  for (const auto& child : hud.menu_box->children()) entries.push_back(text_of(*child));
+  const std::vector<std::string> expected = {"暂歇片刻", "继续", "继续上次进度", "还没有可恢复的自动存档", "视线回正",
+                                             "新游戏（清除当前进度）", "row:配乐", "row:环境", "row:音效", "row:配音",
+                                             "复古粗像素滤镜", "离开游戏"};
+  if (entries != expected) reasons.push_back("the menu's entries are not the game's, in order");
+  else examined.push_back("the menu lists its twelve entries in order, the filter toggle above \"离开游戏\"");
+  const bool saved = std::filesystem::exists(context.user_data_dir / "checkpoint.json");
+  if (hud.resume_button->disabled == saved || hud.resume_reason->visible() == saved)
+    reasons.push_back(std::string("with") + (saved ? "" : "out") + " a checkpoint the resume entry reads wrong");
+  else
+    examined.push_back(std::string("\"继续上次进度\" ") + (saved ? "enabled after the opening's save" : "disabled with its reason"));
+  for (const auto& [bus, slider] : hud.volume_sliders) {
+    const double level = run.game->soundscape().bus_volume(bus);
+    const std::string percent = volume_percent_text(slider->value());
+    if (std::abs(slider->value() - level) > 0.026 || hud.volume_values.at(bus)->text() != percent)
+      reasons.push_back("the " + bus + " row does not show the bus level");
+  }
+  examined.push_back("four volume rows at their bus levels");
+  const auto menu_pixel = run.pixel(static_cast<int>(hud.menu->global_rect().center().x),
+                                    static_cast<int>(hud.menu->global_rect().top() + 4));
+  const auto backdrop_pixel = run.pixel(8, run.app->height() / 2);
+  if (menu_pixel == backdrop_pixel) reasons.push_back("the menu panel is not drawn over its backdrop");
+  else examined.push_back("the menu panel drawn over its opaque backdrop");
+
+  const auto filter = hud.world_display->material;
+  hud.filter_toggle->activate();
+  const bool off = hud.world_display->material == nullptr;
+  hud.filter_toggle->activate();
+  if (!filter || !off || hud.world_display->material != filter)
+    reasons.push_back("the screen filter toggle does not take the filter off and put the same one back");
+  else
+    examined.push_back("the screen filter toggles off and back on with the same material");
+  run.game->_toggle_menu();
+  run.step(2);
+  if (hud.menu->is_visible_in_tree()) reasons.push_back("the menu did not close");
+
+  if (!reasons.empty()) return CheckResult::fail(reasons);
+  return CheckResult::pass(examined);
+}
+
+}  // namespace yt::game::verify
