@@ -69,10 +69,11 @@ void run_name_role(Room& world, Node3D& anchor) {
   }
 }
 
-void place_interactions(Room& world, Node3D& scene, const std::string& step) {
-  Node* group = scene.get_node("Anchors/Interactions");
-  if (!group) return;
+// Returns the item ids that an anchor placed in this run.
+std::set<std::string> place_interactions(Room& world, Node3D& scene, const std::string& step) {
   std::set<std::string> placed;
+  Node* group = scene.get_node("Anchors/Interactions");
+  if (!group) return placed;
   for (auto& child : group->children()) {
     auto* anchor = dynamic_cast<Node3D*>(child.get());
     if (!anchor) continue;
@@ -91,6 +92,7 @@ void place_interactions(Room& world, Node3D& scene, const std::string& step) {
     }
     run_name_role(world, *anchor);
   }
+  return placed;
 }
 
 // The first mesh of a sheet model, or null when the model is missing (the authored box stays).
@@ -107,10 +109,14 @@ void set_height(Node3D* node, float y) {
   node->set_position({p.x, y, p.z});
 }
 
-void place_practice_papers(Room& world, Node3D& papers, const std::string& step) {
+void place_practice_papers(Room& world, Node3D& papers, const std::string& step, bool paper_placed) {
   if (Node3D* paper = prop_of(world, "paper")) {
     hide_direct_geometry(*paper);
-    paper->set_global_position(paper->global_position() - glm::vec3(0.15f, 0, 0));
+    // The shift is taken from where the paper stood before the first run, unless an anchor has
+    // just put it somewhere, so that running again does not move it further.
+    if (paper_placed || !paper->has_meta("practice_paper_base"))
+      paper->set_meta("practice_paper_base", paper->global_position());
+    paper->set_global_position(meta_vec3(*paper, "practice_paper_base") - glm::vec3(0.15f, 0, 0));
   }
   glm::vec3 p = papers.position();
   papers.set_position({0.15f, p.y, p.z});
@@ -175,8 +181,9 @@ void apply_runtime(Room& world, const std::string& step) {
   if (!scene) return;
   scene->set_meta("context", step);
   place_actors(world, *scene);
-  place_interactions(world, *scene, step);
-  if (Node3D* papers = node3d_at(scene, "Geometry/PracticePapers")) place_practice_papers(world, *papers, step);
+  const std::set<std::string> placed = place_interactions(world, *scene, step);
+  if (Node3D* papers = node3d_at(scene, "Geometry/PracticePapers"))
+    place_practice_papers(world, *papers, step, placed.count("paper") > 0);
   if (Node3D* card = node3d_at(scene, "Geometry/PracticeCard")) {
     if (Node3D* back = node3d_at(card, "Back")) back->show();
     for (const char* face : {"FaceSuccess", "FaceFailure"})

@@ -16,6 +16,7 @@
 #include "game/world/memory_visual.h"
 #include "game/world/model_cache.h"
 #include "game/world/node_helpers.h"
+#include "game/world/pixel_glyphs.h"
 #include "game/world/practice_cards.h"
 #include "game/world/study_visual.h"
 
@@ -75,6 +76,8 @@ bool flag_on(const VisualFlags& flags, const std::string& key) {
 
 Room::Room(const ResourceRoots& roots)
     : Node3D("World"), roots_(roots), models_(std::make_unique<ModelCache>(roots)) {
+  // Labels draw with the game's pixel font unless set_glyph_source gives another one.
+  glyphs_ = make_pixel_glyph_source();
   character_data = read_character_index(roots_);
   wood = flat(Color::hex("755642"));
   wood->albedo_image = wood_image();

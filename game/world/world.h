@@ -14,7 +14,7 @@
 //
 // Every frame the controller calls `process(dt)` (or the tree's process) so that primitive
 // figures breathe; `set_speaker` marks who speaks the current line (empty: nobody).
-// `set_glyph_source` gives the 3D labels the game's pixel font; call it before the first build.
+// 3D labels draw with the game's pixel font; `set_glyph_source` (before a build) replaces it.
 #include <map>
 #include <memory>
 #include <string>

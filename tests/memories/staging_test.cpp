@@ -252,3 +252,29 @@ TEST_F(MemoryFallback, MissingScenesOfTheHotelGiveThePrimitiveHotel) {
 
 }  // namespace
 }  // namespace yt::test
+
+namespace yt::test {
+namespace {
+
+TEST_F(MemoryFallback, RunningThePlacementAgainLeavesAPaperWithoutAnchorWhereItWas) {
+  std::filesystem::create_directories(dir / "assets/memories/S02");
+  std::ofstream(dir / "assets/memories/S02/scene.json") << R"({"format": "yetan-scene", "version": 1, "root":
+    {"type": "Node3D", "name": "S02", "children": [
+      {"type": "Node3D", "name": "Geometry", "children": [
+        {"type": "Node3D", "name": "PracticePapers", "position": [0, 0.85, 0.47], "children": [
+          {"type": "Node3D", "name": "UpperSheet"}, {"type": "Node3D", "name": "LowerSheet"}]}]},
+      {"type": "Node3D", "name": "Anchors", "children": [
+        {"type": "Node3D", "name": "Eye", "position": [0, 1.3, 1.3], "metadata": {"fov_degrees": 50}}]}]}})";
+  ::testing::internal::CaptureStderr();
+  world->build("S02", {}, "P05A");
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_NE(world->memory_scene, nullptr);
+  const glm::vec3 once = world->props.at("paper")->global_position();
+  EXPECT_NEAR(once.x, 0.2f - 0.15f, 1e-5);  // the populator's place, moved off the scene's papers
+  game::MemoryVisual::apply_runtime(*world, "P05A");
+  game::MemoryVisual::apply_runtime(*world, "P05A");
+  EXPECT_LT(glm::distance(world->props.at("paper")->global_position(), once), 1e-6f);
+}
+
+}  // namespace
+}  // namespace yt::test
