@@ -81,7 +81,11 @@ void BM_RenderFrame(benchmark::State& state) {
   yt::GlRenderer renderer;
   renderer.render(*s.view);  // uploads and the one shadow map
   glFinish();
+  // The camera turns a little every frame, as when the player looks around: the whole
+  // picture is drawn again (an unchanged one would be kept, see below).
+  int frame = 0;
   for (auto _ : state) {
+    s.camera->set_rotation_degrees({-14.5f, (++frame % 2) ? 0.01f : 0.0f, 0});
     renderer.render(*s.view);
     glFinish();
   }
@@ -90,6 +94,24 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
 }
 BENCHMARK(BM_RenderFrame)->Args({1280, 800})->Args({640, 400})->Args({64, 40})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Nothing moved since the last frame: the picture is kept, only the walk and the check run.
+void BM_RenderFrameUnchanged(benchmark::State& state) {
+  if (!app()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  Study s = make_study({1280, 800});
+  yt::GlRenderer renderer;
+  renderer.render(*s.view);
+  glFinish();
+  for (auto _ : state) {
+    renderer.render(*s.view);
+    glFinish();
+  }
+  state.counters["kept"] = renderer.stats().picture_kept;
+}
+BENCHMARK(BM_RenderFrameUnchanged)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The CPU part of a frame: walk, culling, light choice and ordering (no GL).
 void BM_FrameCpu(benchmark::State& state) {

@@ -14,6 +14,12 @@ std::uint32_t pack_color(const Color& c) {
   return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
 
+std::uint8_t canvas_mode_bit(float mode) {
+  const int m = static_cast<int>(std::floor(mode + 0.5f));
+  const int shown = (m == 0 || m == 2 || m == 3) ? m : 1;
+  return static_cast<std::uint8_t>(1u << shown);
+}
+
 void CanvasList::clear() {
   vertices_.clear();
   batches_.clear();
@@ -58,6 +64,7 @@ void CanvasList::quad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, glm::v
   const CanvasVertex vd{d.x, d.y, ud.x, ud.y, rgba, mode};
   vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
   batches_.back().count += 6;
+  batches_.back().modes |= canvas_mode_bit(mode);
 }
 
 void CanvasList::rect(const Rect2& r, const Color& color) {
@@ -100,6 +107,7 @@ void CanvasList::polygon(std::span<const glm::vec2> points, const Color& color) 
   const std::uint32_t rgba = pack_color(color);
   for (std::uint32_t i : indices) vertices_.push_back({points[i].x, points[i].y, 0, 0, rgba, 0.0f});
   b.count += static_cast<std::uint32_t>(indices.size());
+  b.modes |= canvas_mode_bit(0.0f);
 }
 
 void CanvasList::polygon(std::span<const glm::vec2> points, std::span<const Color> colors) {
@@ -113,6 +121,7 @@ void CanvasList::polygon(std::span<const glm::vec2> points, std::span<const Colo
   CanvasBatch& b = batch_for(false, {}, CanvasFilter::linear);
   for (std::uint32_t i : indices) vertices_.push_back({points[i].x, points[i].y, 0, 0, pack_color(colors[i]), 0.0f});
   b.count += static_cast<std::uint32_t>(indices.size());
+  b.modes |= canvas_mode_bit(0.0f);
 }
 
 void CanvasList::polyline(std::span<const glm::vec2> points, const Color& color, float width, bool closed) {
@@ -155,6 +164,7 @@ void CanvasList::triangles(std::span<const CanvasVertex> vertices, CanvasTexture
   const size_t n = vertices.size() - vertices.size() % 3;
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(n));
   b.count += static_cast<std::uint32_t>(n);
+  for (size_t i = 0; i < n; ++i) b.modes |= canvas_mode_bit(vertices[i].mode);
 }
 
 std::vector<std::uint32_t> triangulate_polygon(std::span<const glm::vec2> points) {

@@ -95,11 +95,16 @@ struct CanvasBatch {
   const CanvasMaterial* material = nullptr;
   std::optional<Rect2> clip;  // interface pixels
   bool textured = false;      // some vertex samples the texture
+  std::uint8_t modes = 0;     // bit 1 << CanvasMode of every vertex in it (see canvas_mode_bit)
   std::uint32_t first = 0;    // vertex range
   std::uint32_t count = 0;
 };
 
 std::uint32_t pack_color(const Color& c);
+
+// The bit of a vertex's mode value in CanvasBatch::modes: values other than solid, coverage
+// and sRGB draw as a plain texture, as the canvas shader reads them.
+std::uint8_t canvas_mode_bit(float mode);
 
 class CanvasList {
  public:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -27,8 +29,11 @@ void main() {
 }
 )";
 
-// Shared by the plain program and every control shader.
-constexpr const char* kFragmentHeader = R"(#version 330 core
+// Shared by the plain program and every control shader. A batch's program is compiled for
+// the vertex modes it holds (HAS_* below): a software rasteriser runs both sides of every
+// branch, so the branches of modes a batch lacks are left out, and a batch of one mode
+// branches not at all. Each mode reads exactly as in the full program.
+constexpr const char* kFragmentHeader = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_screen;
@@ -41,18 +46,55 @@ vec3 yt_linear_to_srgb(vec3 c) {
   return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
 }
 vec4 texel(vec2 uv) {
+#if defined(HAS_COVERAGE) && defined(ONE_MODE)
+  return texture(u_texture, uv / vec2(textureSize(u_texture, 0)));
+#else
+#ifdef HAS_COVERAGE
   if (v_mode == 2) return texture(u_texture, uv / vec2(textureSize(u_texture, 0)));
+#endif
   vec4 t = texture(u_texture, uv);
+#if defined(HAS_SRGB) && defined(ONE_MODE)
+  t.rgb = yt_linear_to_srgb(t.rgb);
+#elif defined(HAS_SRGB)
   if (v_mode == 3) t.rgb = yt_linear_to_srgb(t.rgb);
+#endif
   return t;
+#endif
 }
 vec4 yt_base_color() {
+#if defined(HAS_SOLID) && defined(ONE_MODE)
+  return v_color;
+#else
+#ifdef HAS_SOLID
   if (v_mode == 0) return v_color;
+#endif
   vec4 t = texel(v_uv);
+#if defined(HAS_COVERAGE) && defined(ONE_MODE)
+  return vec4(v_color.rgb, v_color.a * t.r);
+#else
+#ifdef HAS_COVERAGE
   if (v_mode == 2) return vec4(v_color.rgb, v_color.a * t.r);
+#endif
   return t * v_color;
+#endif
+#endif
 }
 )";
+
+// The version line and the mode defines of a program for the modes in `modes` (all when 0).
+std::string fragment_prelude(std::uint8_t modes) {
+  if (modes == 0) modes = 0x0f;
+  std::string s = "#version 330 core\n";
+  const char* names[4] = {"HAS_SOLID", "HAS_TEXTURE", "HAS_COVERAGE", "HAS_SRGB"};
+  int count = 0;
+  for (int m = 0; m < 4; ++m) {
+    if (!(modes & (1u << m))) continue;
+    s += std::string("#define ") + names[m] + "\n";
+    ++count;
+  }
+  if (count == 1) s += "#define ONE_MODE\n";
+  return s;
+}
 
 constexpr const char* kPlainBody = R"(
 void main() { frag_color = yt_base_color(); }
@@ -91,27 +133,29 @@ CanvasRenderer::CanvasRenderer() : vao_(gl::make_vertex_array()), vbo_(gl::make_
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  std::string error;
-  base_.program = gl::make_program(kVertex, std::string(kFragmentHeader) + kPlainBody, &error);
-  if (!base_.program) log::error("canvas shader: " + error);
-  base_.screen_size = glGetUniformLocation(base_.program.id(), "u_screen_size");
-  base_.time = glGetUniformLocation(base_.program.id(), "u_time");
-  base_.texture = glGetUniformLocation(base_.program.id(), "u_texture");
+  program_for(nullptr, 0x0f);  // the plain program, compiled up front
 }
 
 CanvasRenderer::~CanvasRenderer() { glDeleteSamplers(2, samplers_); }
 
-CanvasRenderer::Program& CanvasRenderer::program_for(const CanvasShader* shader) {
-  if (!shader) return base_;
-  auto& slot = programs_[shader->source()];
+CanvasRenderer::Program& CanvasRenderer::program_for(const CanvasShader* shader, std::uint8_t modes) {
+  modes &= 0x0f;
+  if (modes == 0) modes = 0x0f;
+  const std::string& body = shader ? shader->source() : std::string();
+  auto& slot = programs_[std::make_pair(body, modes)];
   if (slot) return *slot;
   slot = std::make_unique<Program>();
   std::string error;
-  slot->program = gl::make_program(kVertex, std::string(kFragmentHeader) + shader->source() + kShaderMain, &error);
+  const std::string fragment = fragment_prelude(modes) + kFragmentHeader + (shader ? body + kShaderMain : kPlainBody);
+  slot->program = gl::make_program(kVertex, fragment, &error);
   if (!slot->program) {
     slot->failed = true;
-    last_shader_error_ = error;
-    log::error("control shader failed, drawing unshaded: " + error);
+    if (shader) {
+      last_shader_error_ = error;
+      log::error("control shader failed, drawing unshaded: " + error);
+    } else {
+      log::error("canvas shader: " + error);
+    }
     return *slot;
   }
   const GLuint id = slot->program.id();
@@ -168,9 +212,10 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
   bool scissor_on = false;
   for (const CanvasBatch& b : list.batches()) {
     if (b.count == 0) continue;
-    Program* p = &base_;
+    Program* plain = &program_for(nullptr, b.modes);
+    Program* p = plain;
     if (b.material && b.material->shader()) {
-      Program& sp = program_for(b.material->shader().get());
+      Program& sp = program_for(b.material->shader().get(), b.modes);
       if (!sp.failed) p = &sp;
     }
     if (!p->program) continue;
@@ -181,7 +226,7 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
       glUniform1i(p->texture, 0);
       current = p;
     }
-    if (b.material && p != &base_) apply_params(*p, *b.material);
+    if (b.material && p != plain) apply_params(*p, *b.material);
     GLuint tex = white_.id();
     if (b.textured) tex = b.texture.lazy ? b.texture.lazy->gl_texture() : b.texture.id;
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_.id());

@@ -3,7 +3,9 @@
 // scissor clipping, and the screen shaders of controls compiled once per shader.
 #include <memory>
 #include <string>
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/render/canvas.h"
 #include "engine/render/gl_handles.h"
@@ -34,7 +36,8 @@ class CanvasRenderer {
     std::unordered_map<std::string, GLint> locations;
     bool failed = false;
   };
-  Program& program_for(const CanvasShader* shader);
+  // The program of a control shader (null: the plain one) for the vertex modes of a batch.
+  Program& program_for(const CanvasShader* shader, std::uint8_t modes);
   void apply_params(Program& p, const CanvasMaterial& material);
 
   gl::VertexArray vao_;
@@ -42,9 +45,9 @@ class CanvasRenderer {
   size_t vbo_capacity_ = 0;
   GLuint samplers_[2] = {0, 0};
   gl::Texture white_;
-  Program base_;
-  // Keyed by source, so a shader freed and another made at its address never mix.
-  std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
+  // Keyed by source (empty: the plain program) and modes, so a shader freed and another made
+  // at its address never mix.
+  std::map<std::pair<std::string, std::uint8_t>, std::unique_ptr<Program>> programs_;
   int last_draw_calls_ = 0;
   std::string last_shader_error_;
 

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <type_traits>
+#include <variant>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/frame_hash.h"
 #include "engine/render/shaders3d.h"
 
 namespace yt {
@@ -148,6 +151,10 @@ struct ViewTarget {
   ShadowMap cube[2];
   std::uint64_t shadow_signature = 0;
   std::uint64_t shadow_generation = 0;
+  // The picture in `color`: the hash of everything that made it, kept to skip drawing it again.
+  bool picture_valid = false;
+  std::uint64_t picture_hash = 0;
+  std::uint64_t picture_triangles = 0;
 };
 
 struct ImageTexture {
@@ -172,6 +179,15 @@ struct SurfaceLook {
   const ShaderMaterial* custom = nullptr;
 };
 
+// One draw, ready to submit: its look, shader variant and uploaded geometry.
+struct PreparedDraw {
+  const DrawItem* item = nullptr;
+  SurfaceLook look;
+  std::uint32_t features = 0;
+  SurfaceProgram* program = nullptr;
+  const GpuMesh::Surface* surface = nullptr;
+};
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -192,6 +208,10 @@ struct GlRenderer::Impl {
   gl::Texture white;
   std::uint64_t frame = 0;
   std::uint64_t shadow_generation = 1;
+  // Raised by every upload of a texture, a mesh or a view target: a picture drawn after one
+  // may differ even when every id and pointer it uses is the same as before.
+  std::uint64_t uploads = 0;
+  std::vector<PreparedDraw> prepared;
   int frames_since_purge = 0;
 
   // Per-frame view data.
@@ -199,6 +219,7 @@ struct GlRenderer::Impl {
   std::uint32_t view_features = 0;
   glm::vec3 ambient{0.0f};
   std::vector<float> light_position, light_direction, light_color, light_params;
+  std::vector<int> slots;  // shadow slot of each light of the view (-1: none)
   ViewTarget* target = nullptr;
 
   void init() {
@@ -245,6 +266,7 @@ struct GlRenderer::Impl {
     if (it != texture_by_path.end()) return it->second;
     auto tex = textures.get(path, TextureFilter::linear);
     texture_by_path[path] = tex;
+    ++uploads;
     return tex;
   }
 
@@ -254,6 +276,7 @@ struct GlRenderer::Impl {
     if (!entry.texture || entry.owner.expired() || entry.owner.lock() != img) {
       entry.owner = img;
       entry.texture = std::make_unique<Texture2D>(*img, TextureFilter::linear);
+      ++uploads;
     }
     return entry.texture->id();
   }
@@ -266,6 +289,7 @@ struct GlRenderer::Impl {
       for (const auto& s : mesh.surfaces) g.surfaces.push_back(upload_surface(s));
       g.version = mesh.version();
       if (owner) g.owner = owner;
+      ++uploads;
     }
     return g;
   }
@@ -391,6 +415,7 @@ struct GlRenderer::Impl {
       t->lifetime = view.lifetime();
     }
     if (t->size != view.size()) {
+      ++uploads;
       t->size = view.size();
       t->fbo = gl::make_framebuffer();
       t->color = gl::make_texture();
@@ -684,8 +709,40 @@ struct GlRenderer::Impl {
     p.frame_uploaded = frame;
   }
 
-  void draw_item(const DrawItem& item, const RenderList& list, GLuint* current_program, RenderStats* stats) {
-    SurfaceLook look = look_of(item);
+  // The per-view light arrays the surface shader reads, indexed like list.lights.
+  void fill_light_data(const RenderList& list) {
+    const size_t n = list.lights.size();
+    light_position.assign(n * 4, 0);
+    light_direction.assign(n * 4, 0);
+    light_color.assign(n * 4, 0);
+    light_params.assign(n * 4, 0);
+    for (size_t i = 0; i < n; ++i) {
+      const LightItem& l = list.lights[i];
+      // One formula for every kind (see the surface shader): directional lights sit at w = 0
+      // with the direction toward them, no falloff and an open cone.
+      const bool directional = l.kind == LightItem::Kind::directional;
+      const bool spot = l.kind == LightItem::Kind::spot;
+      const glm::vec3 p = directional ? -l.direction : l.position;
+      const float cone = spot ? l.spot_cos : -2.0f;
+      const float soft = spot ? std::clamp(l.spot_attenuation, 0.05f, 1.0f) : 1.0f;
+      const float inv_edge = 1.0f / std::max((1.0f - cone) * soft, 0.0001f);
+      const float pos[4] = {p.x, p.y, p.z, directional ? 0.0f : 1.0f};
+      const float dir[4] = {l.direction.x, l.direction.y, l.direction.z, cone};
+      const float col[4] = {l.color.r, l.color.g, l.color.b, directional ? 0.0f : 1.0f / std::max(l.range, 0.001f)};
+      const float par[4] = {directional ? 0.0f : l.attenuation, inv_edge, static_cast<float>(slots[i]), 0};
+      std::memcpy(&light_position[i * 4], pos, sizeof pos);
+      std::memcpy(&light_direction[i * 4], dir, sizeof dir);
+      std::memcpy(&light_color[i * 4], col, sizeof col);
+      std::memcpy(&light_params[i * 4], par, sizeof par);
+    }
+  }
+
+  // Everything a draw needs before it touches GL state: the look, the shader variant, the
+  // uploaded geometry. False when the item draws nothing.
+  bool prepare(const DrawItem& item, PreparedDraw* out) {
+    out->item = &item;
+    SurfaceLook& look = out->look;
+    look = look_of(item);
     std::uint32_t features = look.features | view_features;
     if (!(features & kLit)) features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);
     if ((features & kLit) && look.specular > 0 && look.roughness < 0.98f) features |= kSpecular;
@@ -708,24 +765,120 @@ struct GlRenderer::Impl {
       }
     }
     if (!p) p = program(features);
-    if (!p) return;
-    if (*current_program != p->program.id()) {
-      glUseProgram(p->program.id());
-      *current_program = p->program.id();
-    }
-    if (p->frame_uploaded != frame) upload_view_uniforms(*p, list);
+    if (!p) return false;
+    out->features = features;
+    out->program = p;
 
     const GpuMesh::Surface* surface = nullptr;
     if (item.kind == DrawItem::Kind::mesh) {
       auto* mi = static_cast<MeshInstance3D*>(item.node);
       GpuMesh& g = gpu_mesh(*item.mesh, mi->mesh);
-      if (item.surface >= g.surfaces.size()) return;
+      if (item.surface >= g.surfaces.size()) return false;
       surface = &g.surfaces[item.surface];
     } else {
       surface = &gpu_mesh(*unit_quad, nullptr).surfaces[0];
     }
-    if (surface->count == 0) return;
+    if (surface->count == 0) return false;
+    out->surface = surface;
+    if (look.custom) touch_param_textures(*look.custom);
+    return true;
+  }
 
+  // Uploads the images a shader material samples, so that the frame's hash sees them.
+  void touch_param_textures(const ShaderMaterial& m) {
+    for (const auto& entry : m.images) image_texture(entry.second);
+  }
+
+  // Feeds what a prepared draw sends to GL into `h`; false when its picture can never be kept
+  // (a shader that reads the clock).
+  bool hash_draw(const PreparedDraw& d, FrameHash* h) {
+    const DrawItem& item = *d.item;
+    const SurfaceLook& look = d.look;
+    h->add(static_cast<int>(item.kind));
+    h->add(item.transparent);
+    h->add(item.model);
+    h->add(item.light_count);
+    for (int i = 0; i < item.light_count; ++i) h->add(static_cast<int>(item.lights[i]));
+    h->add(static_cast<const void*>(d.program));
+    h->add(d.features);
+    h->add(d.surface->vao.id());
+    h->add(static_cast<int>(d.surface->count));
+    h->add(look.albedo);
+    h->add(look.emission);
+    h->add(look.alpha_scissor);
+    h->add(look.roughness);
+    h->add(look.metallic);
+    h->add(look.specular);
+    h->add(static_cast<int>(look.cull));
+    h->add(look.depth_test);
+    h->add(look.blend);
+    h->add(static_cast<int>(look.filter));
+    h->add(look.repeat);
+    h->add(look.texture);
+    h->add(look.uv_transform);
+    h->add(static_cast<const void*>(look.custom));
+    if (!look.custom) return true;
+    if (d.program->time >= 0) return false;
+    const ShaderMaterial& m = *look.custom;
+    for (const auto& [name, loc] : d.program->param_locations) {
+      h->add(std::string_view(name));
+      if (auto img = m.images.find(name); img != m.images.end()) {
+        h->add(static_cast<const void*>(img->second.get()));
+        continue;
+      }
+      const ShaderParam* v = m.param(name);
+      if (!v) continue;
+      h->add(static_cast<int>(v->index()));
+      std::visit(
+          [h](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, Color>) h->add(glm::vec4(value.r, value.g, value.b, value.a));
+            else if constexpr (std::is_same_v<T, std::string>) h->add(std::string_view(value));
+            else h->add(value);
+          },
+          *v);
+    }
+    return true;
+  }
+
+  // The view-wide inputs of the shaded pass: target, camera, environment, lights, shadows.
+  void hash_view(const RenderList& list, const ViewTarget& t, FrameHash* h) const {
+    h->add(t.fbo.id());
+    h->add(t.size.x);
+    h->add(t.size.y);
+    h->add(t.shadow_signature);
+    h->add(t.shadow_generation);
+    for (int i = 0; i < 2; ++i) {
+      h->add(t.planar[i].texture.id());
+      h->add(t.planar[i].matrix);
+      h->add(t.planar[i].normal_offset);
+      h->add(t.cube[i].texture.id());
+      h->add(t.cube[i].cube_light);
+      h->add(t.cube[i].normal_offset);
+    }
+    h->add(uploads);
+    h->add(view_projection);
+    h->add(list.camera_position);
+    h->add(ambient);
+    h->add(view_features);
+    h->add(list.environment.exposure);
+    h->add(list.environment.white);
+    const Color bg = list.environment.background;
+    h->add(glm::vec4(bg.r, bg.g, bg.b, bg.a));
+    for (const auto* v : {&light_position, &light_direction, &light_color, &light_params}) h->add(v->data(), v->size());
+  }
+
+  void draw_item(const PreparedDraw& d, const RenderList& list, GLuint* current_program, RenderStats* stats) {
+    const DrawItem& item = *d.item;
+    const SurfaceLook& look = d.look;
+    const std::uint32_t features = d.features;
+    SurfaceProgram* p = d.program;
+    const GpuMesh::Surface* surface = d.surface;
+    if (*current_program != p->program.id()) {
+      glUseProgram(p->program.id());
+      *current_program = p->program.id();
+    }
+    if (p->frame_uploaded != frame) upload_view_uniforms(*p, list);
     glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(p->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
@@ -819,9 +972,8 @@ void GlRenderer::render(OffscreenView& view) {
   d.target = &target;
 
   // Shadows: drawn only when something that shapes them changed.
-  std::vector<int> slots;
   int planar[2], cube[2];
-  d.assign_shadow_slots(list, &slots, planar, cube);
+  d.assign_shadow_slots(list, &d.slots, planar, cube);
   const std::uint64_t signature = d.shadow_signature(list, planar, cube);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -848,13 +1000,7 @@ void GlRenderer::render(OffscreenView& view) {
   const std::uint32_t planar_bits[2] = {kShadow2D0, kShadow2D1};
   const std::uint32_t cube_bits[2] = {kShadowCube0, kShadowCube1};
   for (int i = 0; i < 2; ++i) {
-    glActiveTexture(GL_TEXTURE1 + i);
-    glBindTexture(GL_TEXTURE_2D, planar[i] >= 0 ? target.planar[i].texture.id() : 0);
-    glBindSampler(1 + i, 0);
     if (planar[i] >= 0) d.view_features |= planar_bits[i];
-    glActiveTexture(GL_TEXTURE3 + i);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cube[i] >= 0 ? target.cube[i].texture.id() : 0);
-    glBindSampler(3 + i, 0);
     if (cube[i] >= 0) d.view_features |= cube_bits[i];
   }
   switch (list.environment.tonemap) {
@@ -863,34 +1009,50 @@ void GlRenderer::render(OffscreenView& view) {
     case ToneMap::filmic: d.view_features |= kToneFilmic; break;
     case ToneMap::aces: d.view_features |= kToneAces; break;
   }
-
-  // Per-view light data.
-  const size_t n = list.lights.size();
-  d.light_position.assign(n * 4, 0);
-  d.light_direction.assign(n * 4, 0);
-  d.light_color.assign(n * 4, 0);
-  d.light_params.assign(n * 4, 0);
-  for (size_t i = 0; i < n; ++i) {
-    const LightItem& l = list.lights[i];
-    // One formula for every kind (see the surface shader): directional lights sit at w = 0
-    // with the direction toward them, no falloff and an open cone.
-    const bool directional = l.kind == LightItem::Kind::directional;
-    const bool spot = l.kind == LightItem::Kind::spot;
-    const glm::vec3 p = directional ? -l.direction : l.position;
-    const float cone = spot ? l.spot_cos : -2.0f;
-    const float soft = spot ? std::clamp(l.spot_attenuation, 0.05f, 1.0f) : 1.0f;
-    const float inv_edge = 1.0f / std::max((1.0f - cone) * soft, 0.0001f);
-    const float pos[4] = {p.x, p.y, p.z, directional ? 0.0f : 1.0f};
-    const float dir[4] = {l.direction.x, l.direction.y, l.direction.z, cone};
-    const float col[4] = {l.color.r, l.color.g, l.color.b, directional ? 0.0f : 1.0f / std::max(l.range, 0.001f)};
-    const float par[4] = {directional ? 0.0f : l.attenuation, inv_edge, static_cast<float>(slots[i]), 0};
-    std::memcpy(&d.light_position[i * 4], pos, sizeof pos);
-    std::memcpy(&d.light_direction[i * 4], dir, sizeof dir);
-    std::memcpy(&d.light_color[i * 4], col, sizeof col);
-    std::memcpy(&d.light_params[i * 4], par, sizeof par);
-  }
+  d.fill_light_data(list);
   d.ambient = srgb_to_linear(list.environment.ambient) * list.environment.ambient_energy;
   d.view_projection = list.projection * list.view;
+
+  // Every draw prepared first; when the picture they make is the one already in the target
+  // (nothing moved, nothing changed), it is kept and the frame costs no GPU work.
+  d.prepared.clear();
+  d.prepared.reserve(list.opaque.size() + list.transparent.size());
+  for (const auto* items : {&list.opaque, &list.transparent}) {
+    for (const DrawItem& item : *items) {
+      PreparedDraw p;
+      if (d.prepare(item, &p)) d.prepared.push_back(p);
+    }
+  }
+  const size_t opaque_count = [&] {
+    size_t n = 0;
+    for (const PreparedDraw& p : d.prepared) n += p.item->transparent ? 0 : 1;
+    return n;
+  }();
+  FrameHash hash;
+  d.hash_view(list, target, &hash);
+  bool keepable = true;
+  for (const PreparedDraw& p : d.prepared) keepable = d.hash_draw(p, &hash) && keepable;
+  if (keepable && target.picture_valid && target.picture_hash == hash.value()) {
+    list.stats.triangles = target.picture_triangles;
+    list.stats.picture_kept = true;
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(old_fbo));
+    glViewport(old_viewport[0], old_viewport[1], old_viewport[2], old_viewport[3]);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    d.target = nullptr;
+    return;
+  }
+
+  for (int i = 0; i < 2; ++i) {
+    glActiveTexture(GL_TEXTURE1 + i);
+    glBindTexture(GL_TEXTURE_2D, planar[i] >= 0 ? target.planar[i].texture.id() : 0);
+    glBindSampler(1 + i, 0);
+    glActiveTexture(GL_TEXTURE3 + i);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube[i] >= 0 ? target.cube[i].texture.id() : 0);
+    glBindSampler(3 + i, 0);
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo.id());
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
@@ -903,15 +1065,18 @@ void GlRenderer::render(OffscreenView& view) {
   glFrontFace(GL_CCW);
 
   GLuint current = 0;
-  for (const DrawItem& item : list.opaque) d.draw_item(item, list, &current, &list.stats);
-  if (!list.transparent.empty()) {
+  for (size_t i = 0; i < opaque_count; ++i) d.draw_item(d.prepared[i], list, &current, &list.stats);
+  if (opaque_count < d.prepared.size()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : list.transparent) d.draw_item(item, list, &current, &list.stats);
+    for (size_t i = opaque_count; i < d.prepared.size(); ++i) d.draw_item(d.prepared[i], list, &current, &list.stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  target.picture_valid = keepable;
+  target.picture_hash = hash.value();
+  target.picture_triangles = list.stats.triangles;
 
   // Leave the defaults the interface drawing expects.
   glBindVertexArray(0);

@@ -67,6 +67,9 @@ struct Walker {
     hash_mix(&out.caster_signature, &c.model, sizeof(c.model));
     const void* id = c.mesh ? static_cast<const void*>(c.mesh) : static_cast<const void*>(c.node);
     hash_mix(&out.caster_signature, &id, sizeof(id));
+    // A mesh edited in place keeps its address: its version tells the shadow it changed.
+    const std::uint64_t version = c.mesh ? c.mesh->version() : 0;
+    hash_mix(&out.caster_signature, &version, sizeof(version));
     out.casters.push_back(std::move(c));
   }
 

@@ -71,7 +71,8 @@ struct RenderStats {
   int culled = 0;
   int draws = 0;
   int shadow_maps_rendered = 0;
-  std::uint64_t triangles = 0;
+  std::uint64_t triangles = 0;  // of the picture shown, whether drawn this frame or kept
+  bool picture_kept = false;    // nothing changed: the last picture was kept, not drawn again
 };
 
 struct RenderList {
