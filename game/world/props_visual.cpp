@@ -7,6 +7,7 @@
 #include "game/world/model_cache.h"
 #include "game/world/node_helpers.h"
 #include "game/world/study_visual.h"
+#include "game/world/watch_visual.h"
 #include "game/world/world.h"
 
 namespace yt::game {
@@ -243,6 +244,10 @@ void apply_memory_prop_visuals(Room& world) {
   }
   if (world.scene_id == "S01")
     if (Node3D* cup = prop_of(world, "cup")) apply_cup_visual(world, *cup);
+  if (world.scene_id == "S02")
+    if (Node3D* watch = prop_of(world, "watch")) WatchVisual::apply_tabletop(world, *watch);
+  if (world.scene_id == "S03" && world.memory_scene)
+    if (Node3D* target = node3d_at(world.memory_scene, WatchVisual::TARGET_PATH)) WatchVisual::apply_display(world, *target);
 }
 
 }  // namespace yt::game

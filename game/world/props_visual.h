@@ -43,7 +43,7 @@ void apply_study_prop_visuals(Room& world);
 void apply_study_table_turns(Room& world);
 // The medical note becomes a single short page on the study table.
 void move_medical_note_to_table(Room& world);
-// Memories: the cup (S01) and the open wallet (S06).
+// Memories: the cup (S01), the watch (S02 on the table, S03 in the display) and the open wallet (S06).
 void apply_memory_prop_visuals(Room& world);
 
 }  // namespace yt::game
