@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/collision.h"
+#include "engine/scene/mesh.h"
+#include "engine/scene/visual_instance.h"
 #include "game/hud/placement/bubble_placer.h"
 #include "game/hud/placement/layout_rects.h"
 #include "tests/placement/fixed_pitch_measure.h"
@@ -57,7 +59,7 @@ class BubblePlacerTest : public ::testing::Test {
   // The head area (whole = false) or whole quad of a figure, as the world reports it.
   std::vector<glm::vec3> bounds(const std::string& id, bool whole) const {
     auto it = actors.find(id);
-    if (it == actors.end() || !it->second->visible()) return {};
+    if (it == actors.end() || !it->second->visible() || !image) return {};
     const Aabb b = image->local_aabb();
     const glm::mat4& g = image->global_transform();
     const float top = b.position.y + b.size.y, bottom = whole ? b.position.y : top - 0.24f * b.size.y;
@@ -321,6 +323,32 @@ TEST_F(BubblePlacerTest, AFigureWithoutASilhouetteIsItsWholeProjectedOutline) {
   const std::vector<Rect2>& rects = placer.projection().actor_rects(kSpeaker);
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0], placer.projection().speech_rect(kSpeaker, true));
+}
+
+TEST_F(BubblePlacerTest, AFigureOfPlainShapesIsTheOutlineOfItsShapes) {
+  // No painted image and no speech points from the world: the shapes stand for the figure.
+  actor->remove_child(image).reset();
+  image = nullptr;
+  auto* torso = actor->add<MeshInstance3D>("Torso", make_box_mesh({0.5f, 1.0f, 0.3f}));
+  torso->set_position({0, 1.0f, 0});
+  auto* head = actor->add<MeshInstance3D>("Head", make_box_mesh({0.3f, 0.3f, 0.3f}));
+  head->set_position({0, 1.7f, 0});
+  prepare(1);
+  const std::vector<Rect2>& rects = placer.projection().actor_rects(kSpeaker);
+  ASSERT_EQ(rects.size(), 1u);
+  const Rect2 whole = rects[0];
+  const Rect2 head_area = placer.projection().speech_rect(kSpeaker);
+  EXPECT_FLOAT_EQ(head_area.top(), whole.top());
+  EXPECT_NEAR(head_area.size.y, 0.24f * whole.size.y, 1e-3f);
+  EXPECT_NEAR(head_area.center().x, whole.center().x, 1e-3f);
+  const BubblePlacement p = placer.place(frame, measure);
+  EXPECT_TRUE(p.shown);
+  EXPECT_TRUE(p.fit);
+  EXPECT_FALSE(p.rect.intersects(whole));
+  // Hidden shapes: out of view as any hidden figure.
+  actor->hide();
+  prepare(2);
+  EXPECT_FALSE(placer.place(frame, measure).shown);
 }
 
 TEST_F(BubblePlacerTest, TheMouthsClosedImageIsTheOneLookedUp) {

@@ -83,7 +83,19 @@ std::vector<glm::vec3> ActorProjection::speech_points(const std::string& actor, 
 Rect2 ActorProjection::speech_rect(const std::string& actor, bool whole) const {
   if (!ready_) return {};
   const std::vector<glm::vec3> points = speech_points(actor, whole);
-  return project_speech_points(view_, points);
+  if (!points.empty()) return project_speech_points(view_, points);
+  return shape_figure_speech_rect(actor, whole);
+}
+
+Rect2 ActorProjection::shape_figure_speech_rect(const std::string& id, bool whole) const {
+  const auto* actors = inputs_.world.actors;
+  if (!actors) return {};
+  auto it = actors->find(id);
+  if (it == actors->end() || !it->second || !it->second->is_visible_in_tree() || figure_image(*it->second)) return {};
+  const Rect2 r = geometry_rect(*it->second);
+  if (whole || !r.has_area()) return r;
+  // The head area in the same proportions as a painted figure's: the top quarter, inset.
+  return Rect2(r.left() + 0.28f * r.size.x, r.top(), 0.44f * r.size.x, 0.24f * r.size.y);
 }
 
 const std::vector<Rect2>& ActorProjection::actor_rects(const std::string& actor) {
@@ -109,7 +121,13 @@ std::vector<Rect2> ActorProjection::project_actor_rects(const std::string& id) {
     return out;
   }
   const Sprite3D* image = figure_image(actor);
-  if (!image || !image->is_visible_in_tree()) return out;
+  if (!image) {
+    // A figure built from plain shapes has no painted outline: its whole shape is its body.
+    const Rect2 whole = actor.is_visible_in_tree() ? geometry_rect(actor) : Rect2();
+    if (whole.has_area()) out.push_back(whole);
+    return out;
+  }
+  if (!image->is_visible_in_tree()) return out;
   auto entry = silhouettes_.find(image_lookup_path(*image));
   if (entry == silhouettes_.end()) {
     const Rect2 whole = speech_rect(id, true);

@@ -67,11 +67,13 @@ class ActorProjection {
 
   Rect2 project_polygon(std::span<const glm::vec3> points) const { return yt::game::project_polygon(view_, points); }
   Rect2 project_box(const Node3D& node, const Aabb& box) const;
-  // The projected head area (or whole figure) of an actor; empty when it has no bounds.
+  // The projected head area (or whole figure) of an actor; empty when it has no bounds. A
+  // figure built from plain shapes (no painted image) has the outline of its visible shapes.
   Rect2 speech_rect(const std::string& actor, bool whole = false) const;
   // The window point of the average of the actor's head points, when it has them.
   std::vector<glm::vec3> speech_points(const std::string& actor, bool whole = false) const;
-  // The actor's body rectangles, projected once per key.
+  // The actor's body rectangles, projected once per key: its silhouette bands, its whole
+  // outline when its image has no silhouette, the outline of its shapes when it has no image.
   const std::vector<Rect2>& actor_rects(const std::string& actor);
   // Item id (or "focus_" and a node id) -> rectangle grown by kInteractiveMargin; a copy.
   std::map<std::string, Rect2> interactive_rects();
@@ -92,6 +94,7 @@ class ActorProjection {
   std::vector<Rect2> project_actor_rects(const std::string& actor);
   std::map<std::string, Rect2> project_interactive_rects();
   Rect2 geometry_rect(const Node3D& node) const;
+  Rect2 shape_figure_speech_rect(const std::string& actor, bool whole) const;
 
   SilhouetteTable silhouettes_;
   ProjectionInputs inputs_;
