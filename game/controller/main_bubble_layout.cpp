@@ -10,9 +10,11 @@
 #include "engine/ui/ui_tree.h"
 #include "game/controller/game_controller.h"
 #include "game/documents/document_reader.h"
+#include "game/guidance/player_guidance.h"
 #include "game/hud/placement/auxiliary_layout.h"
 #include "game/hud/placement/layout_rects.h"
 #include "game/hud/widgets.h"
+#include "game/touch/mobile_controls.h"
 #include "game/world/world.h"
 
 namespace yt::game {
@@ -92,6 +94,7 @@ void GameController::update_bubble_layout() {
 
   BubbleFrame frame;
   frame.window = ui_tree_->size();
+  if (touch_controls() && touch_controls()->safe_rect().has_area()) frame.overlay_safe = touch_controls()->safe_rect();
   frame.speaker = bubble_speaker;
   frame.text = speech->text();
   frame.document_open = document_shown();
@@ -169,6 +172,9 @@ void GameController::_place_auxiliary_text() {
   in.selection_pending = !pending_object.empty();
   if (in.selection_pending) in.selected_name = std::string(data_->object_name(pending_object));
   in.bubble_visible = dialogue_shown();
+  Label* tip = guidance() ? guidance()->tip() : nullptr;
+  in.guidance_tip_visible = tip && tip->visible();
+  if (in.guidance_tip_visible) in.guidance_tip = tip->text();
   in.save_status = hud_.save_status->text();
   in.hover = hover_text_;
   in.topic_visible = hud_.topic_label->visible();
@@ -185,7 +191,8 @@ void GameController::_place_auxiliary_text() {
     c->modulate.a = 0.0f;
 
   hud_.controls_hint->set_visible(footer_shown && !dialogue_shown() && !inner_shown &&
-                                  !hud_.response_button->visible() && !notice_open);
+                                  !hud_.response_button->visible() && !notice_open &&
+                                  !(guidance() && guidance()->operation_active()));
 
   const float inner_width = std::max(0.0f, window.x - 32.0f - 32.0f);
   for (Control* c : {static_cast<Control*>(hud_.response_button), static_cast<Control*>(hud_.continue_button)})
