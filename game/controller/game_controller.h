@@ -122,6 +122,10 @@ class GameController {
   bool opening_running() const { return opening_active; }
   bool black_ending_locked() const { return black_ending; }
   bool final_sentence_playing() const { return final_sentence; }
+  bool memory_entry_running() const { return memory_entry_active; }
+  bool stage_line_pending() const { return _stage_pending; }
+  // A prop can be confirmed now: nothing runs that a confirm would break into.
+  bool accepts_props() const;
   const std::map<std::string, bool>& visual_flag_map() const { return visual_flags; }
   glm::ivec2 view_size() const;
 
@@ -179,6 +183,8 @@ class GameController {
   Task _advance_stage(int version);
   void _set_bubble_line(const std::string& speaker, const std::string& text);
   void _place_continue();
+  // A thought, an inner voice or a caption marked inner: shown in the inner caption, never in the bubble.
+  bool _is_inner_line() const;
   void _after_speech();
   void _refresh_controls();
   bool is_stage_line(int index) const;

@@ -78,10 +78,7 @@ void GameController::prepare_projection() {
 void GameController::update_bubble_layout() {
   ComicBubble* bubble = hud_.dialogue_panel;
   if (!bubble->visible()) return;
-  const bool inner_line = bubble_speaker.find("心声") != std::string::npos ||
-                          (!caption_id.empty() && caption_sources_.contains(caption_id) &&
-                           caption_sources_[caption_id].value("mode", "") == "inner");
-  if (hud_.notice_panel->visible() || inner_line || !caption_visible) {
+  if (hud_.notice_panel->visible() || _is_inner_line() || !caption_visible) {
     bubble->modulate.a = 0.0f;
     return;
   }

@@ -201,8 +201,10 @@ void GameController::_update_hover(glm::vec2 p) {
   hover_text_ = name.empty() ? std::string() : name + "　·　查看";
 }
 
+bool GameController::accepts_props() const { return !busy && !_stage_pending && !paused && !story_->ended(); }
+
 void GameController::_interact(const std::string& id) {
-  if (busy || _stage_pending || paused || story_->ended()) return;
+  if (!accepts_props()) return;
   const std::string scene(story_->current_scene());
   if (scene != "S00" && dialogue_shown() && !(scene == "S02" && (id == "watch" || id == "paper"))) return;
   if (scene == "S02" && id == "paper") {

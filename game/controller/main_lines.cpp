@@ -134,7 +134,9 @@ void GameController::_present_line(bool play_audio, bool action_done) {
     if (entry["presentation"].as_string() == "thought") stage_thought = entry["natural_first_person_text"].as_string();
     hud_.speech_label->set_text(stage_thought);
     caption_visible = !stage_thought.empty();
-    hud_.dialogue_panel->hide();
+    // A thought keeps the (transparent) bubble logically on show, so the sequence reads as
+    // a line waiting for the player; its text goes to the inner caption.
+    hud_.dialogue_panel->set_visible(!stage_thought.empty());
     if (!stage_thought.empty()) hud_.inner_caption->show_line(stage_thought, true, true);
     hud_.continue_button->hide();
     world_->set_speaker("");
@@ -151,10 +153,7 @@ void GameController::_present_line(bool play_audio, bool action_done) {
   hud_.continue_button->set_text(!last ? "继续　空格" : (story_->current_scene() != "S00" ? "继续观察" : "继续"));
   world_->set_speaker(line.speaker);
   const bool inner = line.speaker.find("心声") != std::string::npos;
-  if (inner) {
-    hud_.dialogue_panel->hide();
-    hud_.inner_caption->show_line(line.text, true, true);
-  }
+  if (inner) hud_.inner_caption->show_line(line.text, true, true);
   if (play_audio) {
     if (voice_->play_line(line.speaker, line.text)) {
       const std::string actor = line.speaker.substr(0, line.speaker.find("（"));
@@ -186,6 +185,14 @@ void GameController::_set_bubble_line(const std::string& speaker, const std::str
   hud_.speech_label->visible_characters = -1;
   hud_.speaker_label->set_text(speaker);
   hud_.speech_label->set_text(text);
+}
+
+bool GameController::_is_inner_line() const {
+  if (bubble_speaker == "演出") return !stage_thought.empty();
+  if (contains(bubble_speaker, "心声")) return true;
+  if (caption_id.empty() || !caption_sources_.contains(caption_id)) return false;
+  const auto& entry = caption_sources_[caption_id];
+  return entry.is_object() && entry.value("mode", "") == "inner";
 }
 
 void GameController::_place_continue() {

@@ -24,11 +24,17 @@ bool GameDriver::step_until(const std::function<bool()>& done, int max_frames) {
 }
 
 bool GameDriver::idle() const {
-  return !game_.is_busy() && !game_.dialogue_shown() && !game_.opening_running() && !game_.final_sentence_playing();
+  return !game_.is_busy() && !game_.dialogue_shown() && !game_.opening_running() && !game_.final_sentence_playing() &&
+         !game_.memory_entry_running() && !game_.stage_line_pending();
+}
+
+bool GameDriver::ending_reached() const {
+  return game_.story().ended() && (game_.final_sentence_playing() || game_.black_ending_locked());
 }
 
 bool GameDriver::settle(int max_frames) {
   for (int i = 0; i < max_frames; ++i) {
+    if (ending_reached()) return true;
     if (idle()) {
       // A line may still be due on the next frame (a staged action ends): look once more.
       step(2);

@@ -29,6 +29,9 @@ class GameDriver {
   bool settle(int max_frames = 9000);
   // The game is waiting for the player: no transition, no line, no opening.
   bool idle() const;
+  // The story has ended and its last sentence or the black title card is on: nothing is left
+  // for the player to do.
+  bool ending_reached() const;
 
   // Plays the current step (its id must be `step_id`) to its end: picks its prop (the phone
   // for the chat and the call), reads and closes what it opens, leaves memories, answers, and

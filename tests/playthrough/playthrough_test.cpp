@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,8 +90,9 @@ TEST_F(Playthrough, FromTheOpeningToTheThankYou) {
       // In the practice memory: the record on the table, then the watch's own memory, and
       // back to the line that was showing.
       game_->_interact("paper");
-      ASSERT_TRUE(drive->step_until([&] { return game_->story().current_scene() == "S02" && !game_->is_busy(); },
-                                    3000));
+      ASSERT_TRUE(drive->step_until(
+          [&] { return game_->story().current_scene() == "S02" && !game_->memory_entry_running() && game_->accepts_props(); },
+          3000));
       game_->_interact("paper");
       drive->step(2);
       EXPECT_TRUE(game_->document_shown());
@@ -105,8 +107,9 @@ TEST_F(Playthrough, FromTheOpeningToTheThankYou) {
       ASSERT_TRUE(drive->settle()) << joined(drive->errors());
       EXPECT_EQ(game_->story().current_scene(), "S03");
       game_->_return_memory();
-      ASSERT_TRUE(drive->step_until([&] { return game_->story().current_scene() == "S02" && !game_->is_busy(); },
-                                    3000));
+      ASSERT_TRUE(drive->step_until(
+          [&] { return game_->story().current_scene() == "S02" && !game_->memory_entry_running() && !game_->is_busy(); },
+          3000));
       EXPECT_EQ(game_->current_line_index(), line_before);
       EXPECT_EQ(game_->dialogue_shown(), shown_before);
     }
@@ -165,6 +168,7 @@ TEST_F(Playthrough, FromTheOpeningToTheThankYou) {
   EXPECT_TRUE(title->visible());
   EXPECT_TRUE(game_->story().ended());
   EXPECT_LT(drive->frames_run(), 20000);
+  std::printf("playthrough: %d frames\n", drive->frames_run());
 }
 
 }  // namespace
