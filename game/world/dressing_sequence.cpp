@@ -5,6 +5,7 @@
 #include "game/world/memory_visual.h"
 #include "game/world/practice_cards.h"
 #include "game/world/s01_s02_spaces.h"
+#include "game/world/s04_floor_pose.h"
 #include "game/world/s04_stage.h"
 #include "game/world/props_visual.h"
 #include "game/world/world.h"
@@ -31,7 +32,10 @@ void run_memory_dressing(Room& world, const std::string& step) {
     std::vector<FigureEntry> entries = memory_figure_entries(world.character_data, world.scene_id);
     if (world.scene_id == "S04") entries = S04Stage::character_entries(entries);
     place_painted_figures(world, entries);
-    if (world.scene_id == "S04") S04Stage::finish(world);
+    if (world.scene_id == "S04") {
+      S04Stage::finish(world);
+      S04FloorPose::apply(world);
+    }
   }
   dress_memory_passes(world, step);
   if (world.scene_id == "S02") S02Hardware::apply(*world.memory_scene, world.roots());

@@ -113,9 +113,12 @@ TEST_P(MemoryRoom, BuildsTheAuthoredRoomWithItsPeopleAndPickableItems) {
     const float drop = marker.meta("anchor_kind").as_string() == "seat_contact" ? MV::GEOMETRY_SEAT_CONTACT_Y : 0.0f;
     EXPECT_LT(glm::distance(actor->global_position(), marker.global_position() - glm::vec3(0, drop, 0)), 1e-4f)
         << m.scene << " " << name;
-    auto* quad = dynamic_cast<Sprite3D*>(actor->find_child("CharacterVisual", false));
+    // Drawn by its upright painted quad, or (韩暮 on the rug in S04) by the floor sheet.
+    auto* quad = dynamic_cast<Node3D*>(actor->find_child("CharacterVisual", false));
+    auto* floor = dynamic_cast<Node3D*>(actor->find_child("FloorVisual", false));
     ASSERT_NE(quad, nullptr) << m.scene << " " << name;
-    EXPECT_TRUE(quad->is_visible_in_tree()) << m.scene << " " << name;
+    EXPECT_TRUE(quad->is_visible_in_tree() || (floor && floor->is_visible_in_tree())) << m.scene << " " << name;
+    EXPECT_EQ(floor != nullptr, m.scene == "S04" && name == "韩暮") << m.scene << " " << name;
   }
   EXPECT_THAT(people, ::testing::UnorderedElementsAreArray(m.people));
 

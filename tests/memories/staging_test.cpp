@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/camera3d.h"
 #include "engine/scene/lights.h"
 #include "engine/scene/sprite3d.h"
 #include "engine/scene/visual_instance.h"
@@ -274,6 +275,37 @@ TEST_F(MemoryFallback, RunningThePlacementAgainLeavesAPaperWithoutAnchorWhereItW
   game::MemoryVisual::apply_runtime(*world, "P05A");
   game::MemoryVisual::apply_runtime(*world, "P05A");
   EXPECT_LT(glm::distance(world->props.at("paper")->global_position(), once), 1e-6f);
+}
+
+}  // namespace
+}  // namespace yt::test
+
+namespace yt::test {
+namespace {
+
+TEST_F(WorldTest, HanMuSitsOnTheRugMatchingHisPaintingFromTheEye) {
+  world->build("S04", {}, "P06");
+  Node3D* mu = world->actors.at("韩暮");
+  EXPECT_FALSE(node3d_at(mu, "CharacterVisual")->visible());
+  EXPECT_TRUE(node3d_at(mu, "FloorVisual")->visible());
+  EXPECT_FALSE(node3d_at(world->memory_scene, "Geometry/Seating/HanMuChair")->visible());
+  const Variant& reg = mu->meta("floor_registration");
+  EXPECT_TRUE(reg["chair_hidden"].as_bool());
+  // Soles on the rug, hair in the upright plane.
+  for (const char* sole : {"left_sole", "right_sole"}) EXPECT_NEAR(reg["marks"][sole].as_vec3().y, 0.015f, 1e-3) << sole;
+  EXPECT_NEAR(reg["marks"]["hair"].as_vec3().z, 0.25f, 1e-3);
+  // Seen from the eye, each mark is where the painting puts it.
+  Camera3D eye("Eye");
+  eye.viewport_size = {640, 400};
+  eye.set_global_transform(world->scene_eye->global_transform());
+  eye.fov_degrees = 46.0f;
+  const glm::vec3 hip = reg["marks"]["hip"].as_vec3();
+  EXPECT_LT(glm::distance(eye.unproject_position(hip), glm::vec2(178, 121) + 0.12f * glm::vec2(764, 930)), 0.05f);
+  // Bubbles find his head, and his controller is in his painted hands, still pickable.
+  EXPECT_EQ(world->speech_bounds("韩暮").size(), 4u);
+  EXPECT_EQ(world->speech_bounds("韩暮", true).size(), 4u);
+  const glm::vec3 pad = world->props.at("controller_mu")->global_position();
+  EXPECT_LT(glm::distance(pad, reg["marks"]["controller"].as_vec3() - glm::vec3(0, 0.02f, 0)), 1e-5f);
 }
 
 }  // namespace
