@@ -103,6 +103,11 @@ void GameController::update_bubble_layout() {
   for (Control* c : {static_cast<Control*>(hud_.title_plate), static_cast<Control*>(hud_.menu_button),
                      static_cast<Control*>(hud_.return_button), static_cast<Control*>(hud_.continue_button)})
     if (shows(c)) frame.controls.push_back({control_id(*c), c->global_rect()});
+  // The touch overlay's own buttons stand for the return and continue buttons on a touch
+  // screen and are kept clear the same way.
+  if (MobileControls* touch = touch_controls())
+    for (Control* c : {static_cast<Control*>(touch->back_button()), static_cast<Control*>(touch->action_button())})
+      if (shows(c)) frame.controls.push_back({control_id(*c), c->global_rect()});
   frame.continue_visible = hud_.continue_button->visible();
   frame.continue_rect = hud_.continue_button->global_rect();
   bubble->custom_minimum_size = glm::vec2(0.0f);
@@ -155,6 +160,9 @@ Rect2 GameController::_feedback_bounds(const std::string& text, int font_size) {
   for (const Control* c : plain)
     if (shows(c) && c->modulate.a > 0.1f) blocked.push_back(c->global_rect());
   if (shows(hud_.continue_button)) blocked.push_back(hud_.continue_button->global_rect().grow(4.0f));
+  if (MobileControls* touch = touch_controls())
+    for (const Control* c : {static_cast<const Control*>(touch->back_button()), static_cast<const Control*>(touch->action_button())})
+      if (shows(c)) blocked.push_back(c->global_rect().grow(4.0f));
   const FontTextMeasure measure(hud_.speech_label->get_theme_font("font"));
   return hint_bounds(screen, blocked, measure, text, font_size);
 }

@@ -1,4 +1,5 @@
 #include "game/verify/release_check.h"
+#include "game/verify/bubble_checks.h"
 #include "game/verify/guidance_checks.h"
 #include "game/verify/ui_checks.h"
 #include "game/verify/world_checks.h"
@@ -73,6 +74,7 @@ CheckRegistry standard_release_checks() {
   registry.add("guidance", check_guidance);
   registry.add("mobile", check_mobile);
   registry.add("ui", check_ui);
+  registry.add("bubble_anchor", check_bubble_anchor);
   return registry;
 }
 

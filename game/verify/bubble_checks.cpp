@@ -1,0 +1,136 @@
+#include "game/verify/bubble_checks.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/app.h"
+#include "engine/scene/camera3d.h"
+#include "engine/ui/label.h"
+#include "game/audio/dialogue_voice.h"
+#include "game/controller/game_controller.h"
+#include "game/hud/placement/layout_rects.h"
+#include "game/hud/widgets.h"
+
+namespace yt::game::verify {
+namespace {
+
+std::string rect_text(const Rect2& r) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.0f, %.0f, %.0f x %.0f)", r.position.x, r.position.y, r.size.x, r.size.y);
+  return buf;
+}
+
+Rect2 rect_from(const Variant& v) {
+  const VariantArray& a = v.as_array();
+  if (a.size() != 4) return {};
+  return Rect2(static_cast<float>(a[0].as_double()), static_cast<float>(a[1].as_double()),
+               static_cast<float>(a[2].as_double()), static_cast<float>(a[3].as_double()));
+}
+
+struct BubbleRun {
+  std::unique_ptr<App> app;
+  std::unique_ptr<GameController> game;
+
+  bool open(const CheckContext& context, std::vector<std::string>* why) {
+    AppOptions options = context.app;
+    options.screenshot_path.clear();
+    std::string error;
+    app = App::open(options, &error);
+    if (!app) {
+      why->push_back("no window: " + error);
+      return false;
+    }
+    std::filesystem::remove(context.user_data_dir / "checkpoint.json");
+    GameOptions game_options;
+    game_options.new_game = true;
+    game_options.headless_audio = true;
+    game_options.roots = context.roots;
+    game = GameController::create(*app, game_options, &error);
+    if (!game) why->push_back("the game did not start: " + error);
+    return game != nullptr;
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i)
+      app->step([this](double dt) { game->update(dt); }, [this] { game->draw(); },
+                [this](const SDL_Event& e) { game->handle_sdl_event(e); });
+  }
+  ComicBubble& bubble() { return *game->hud().dialogue_panel; }
+  bool friend_speaks_beside() {
+    ComicBubble& b = bubble();
+    return game->dialogue_shown() && b.modulate.a > 0.9f && b.meta("anchor_policy").as_string() == "actor-nearby";
+  }
+  // Plays on (every finished line continued) until a friend's line shows beside the friend.
+  bool until_friend_speaks(int max_frames) {
+    for (int i = 0; i < max_frames; ++i) {
+      if (friend_speaks_beside()) return true;
+      if (game->dialogue_shown() && !game->voice().is_playing() && !game->is_busy() && i % 10 == 0) game->confirm();
+      step();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+CheckResult check_bubble_anchor(const CheckContext& context) {
+  std::vector<std::string> reasons, examined;
+  BubbleRun run;
+  if (!run.open(context, &reasons)) return CheckResult::fail(reasons);
+  if (!run.until_friend_speaks(60 * 180)) return CheckResult::fail({"no friend's line was shown beside the friend"});
+  run.step(2);
+  ComicBubble& bubble = run.bubble();
+  const Rect2 rect = bubble.global_rect();
+  const std::string line = run.game->hud().speech_label->text();
+  const glm::vec2 window(static_cast<float>(run.app->width()), static_cast<float>(run.app->height()));
+
+  if (!Rect2({0, 0}, window).encloses(rect)) reasons.push_back("the bubble " + rect_text(rect) + " leaves the window");
+  if (!bubble.meta("layout_fit").as_bool()) reasons.push_back("the shown bubble reports no fit");
+
+  int bands = 0, objects = 0;
+  const VariantDict& actors = bubble.meta("actor_protection").as_dict();
+  for (const auto& [actor, list] : actors) {
+    for (const Variant& v : list.as_array()) {
+      const Rect2 band = rect_from(v);
+      ++bands;
+      if (band.intersects(rect)) reasons.push_back("the bubble " + rect_text(rect) + " covers a band of " + actor + " " + rect_text(band));
+    }
+  }
+  for (const auto& [id, v] : bubble.meta("interactive_protection").as_dict()) {
+    const Rect2 r = rect_from(v);
+    ++objects;
+    if (r.intersects(rect)) reasons.push_back("the bubble " + rect_text(rect) + " covers " + id + " " + rect_text(r));
+  }
+  if (bands == 0) reasons.push_back("the placement protected no figure's body");
+  else examined.push_back("\"" + line + "\": the bubble " + rect_text(rect) + " covers none of " + std::to_string(bands) +
+                          " figure bands and " + std::to_string(objects) + " objects and controls");
+
+  // The tail points at the speaker, from outside the bubble.
+  const glm::vec2 tip = rect.position + bubble.pointer;
+  const glm::vec2 face = bubble.meta("anchor_target").as_vec2();
+  if (!bubble.pointer_visible) reasons.push_back("the friend's bubble has no tail");
+  else if (rect.has_point(tip)) reasons.push_back("the tail's tip lies inside the bubble");
+  else if (distance_to_rect(rect, face) > 96.0f + 1.0f) reasons.push_back("the bubble is far from the face");
+  else examined.push_back("the tail leaves the bubble towards the friend, the bubble is beside the face");
+
+  // Turning away hides the bubble; turning back shows it in its place again.
+  Camera3D& camera = run.game->camera();
+  const glm::vec3 facing = camera.rotation_degrees();
+  camera.set_rotation_degrees(facing + glm::vec3(0, 180, 0));
+  run.step(2);
+  const bool hidden = bubble.modulate.a == 0.0f && bubble.meta("anchor_policy").as_string() == "actor-hidden-offscreen";
+  camera.set_rotation_degrees(facing);
+  run.step(2);
+  const bool back = bubble.modulate.a > 0.9f && bubble.meta("anchor_policy").as_string() == "actor-nearby";
+  if (!hidden) reasons.push_back("with the view turned away the bubble still shows");
+  else if (!back) reasons.push_back("turning back to the friend did not show the bubble again");
+  else if (bubble.global_rect() != rect) reasons.push_back("turning back put the bubble elsewhere: " + rect_text(bubble.global_rect()));
+  else examined.push_back("turned away the bubble hides; turned back it returns to " + rect_text(rect));
+
+  if (!reasons.empty()) return CheckResult::fail(reasons);
+  return CheckResult::pass(examined);
+}
+
+}  // namespace yt::game::verify
