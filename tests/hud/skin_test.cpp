@@ -9,6 +9,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/theme_json.h"
 #include "game/documents/phone_evidence.h"
 #include "game/hud/comic_bubble.h"
 #include "game/hud/pixel_font.h"
@@ -115,11 +116,25 @@ TEST(SkinTheme, TheShippedSkinReadsWholeWithItsFontAndVariations) {
   }
   EXPECT_EQ(theme->variation_base("MenuPanel"), "PanelContainer");
   EXPECT_NE(theme->styles.find("MenuPanel", "panel"), nullptr);
+  // Every entry of the shipped file reads: nothing is skipped.
+  std::string text;
+  ASSERT_TRUE(ResourceRoots::standard().read_text(kSkinThemePath, &text));
+  Theme plain;
+  std::vector<std::string> problems;
+  EXPECT_TRUE(load_theme_json(text, kSkinThemePath, &plain, &problems));
+  EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-TEST(SkinTheme, AMissingSkinIsReportedAsNone) {
-  const ResourceRoots empty({std::filesystem::path(YETAN_TEST_FIXTURES) / "no-such-root"});
-  EXPECT_EQ(UISkin::load_theme(empty), nullptr);
+TEST(SkinTheme, AMissingOrBrokenSkinIsNoneAnOddFontFallsBackToThePixelFont) {
+  const ResourceRoots fixtures({std::filesystem::path(YETAN_TEST_FIXTURES) / "hud_skins"});
+  EXPECT_EQ(UISkin::load_theme(fixtures, "missing.json"), nullptr);
+  EXPECT_EQ(UISkin::load_theme(fixtures, "broken.json"), nullptr);
+  // A font path that leaves the roots is refused; the unreadable style is skipped.
+  auto odd = UISkin::load_theme(fixtures, "odd_font.json");
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->default_font, PixelFont::get_font());
+  EXPECT_EQ(odd->default_font_size, 36);
+  EXPECT_EQ(odd->variation_base("SubtleButton"), "Button");
 }
 
 }  // namespace
