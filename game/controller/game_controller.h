@@ -193,6 +193,8 @@ class GameController {
   // captions and mouth (main_captions.cpp)
   void _caption_started(const std::string& voice_id);
   void _update_caption();
+  // Feeds the inner caption from the line on show and lays it out above the footer.
+  void _place_inner_caption();
 
   // bubble, hint, footer and notice layout (main_bubble_layout.cpp)
   void prepare_projection();

@@ -5,6 +5,8 @@
 #include "game/audio/dialogue_voice.h"
 #include "game/controller/game_controller.h"
 #include "game/hud/widgets.h"
+#include "engine/ui/ui_tree.h"
+#include "game/touch/mobile_controls.h"
 
 namespace yt::game {
 
@@ -42,14 +44,38 @@ void GameController::_update_caption() {
   const double duration = entry.value("duration", 0.0);
   const double t = caption_finished ? duration + 0.01 : voice_->playback_position();
   const CaptionSample s = caption_->sample(t);
-  const bool inner = bubble_speaker.find("心声") != std::string::npos || entry.value("mode", "") == "inner";
-  if (inner) {
-    hud_.inner_caption->set_visible_text(s.text, s.visible_characters);
-    return;
-  }
   caption_visible = !s.text.empty() && s.visible_characters > 0;
   if (hud_.speech_label->text() != s.text) hud_.speech_label->set_text(s.text);
   hud_.speech_label->visible_characters = s.visible_characters;
+}
+
+void GameController::_place_inner_caption() {
+  InnerMonologue* strip = hud_.inner_caption;
+  if (opening_active || final_sentence || black_ending || paused || hud_.menu->visible() ||
+      hud_.transition_image->visible() || (busy && !memory_entry_active)) {
+    strip->clear();
+    return;
+  }
+  if (dialogue_shown() && (_is_inner_line() || hud_.notice_panel->visible())) {
+    if (memory_entry_active) hud_.memory_caption->hide();
+    if (!caption_id.empty())
+      strip->mirror(hud_.speech_label->text(), hud_.speech_label->visible_characters);
+    else
+      strip->type_text(hud_.speech_label->text(), "formal", std::to_string(_line_version) + "|" + full_line_text);
+  } else if (strip->owner_kind() == "formal") {
+    strip->clear();
+  }
+  if (document_shown()) strip->clear("guide");
+
+  const glm::vec2 parent = ui_tree_->size();
+  float bottom = parent.y - 12.0f;
+  if (hud_.footer_stack->visible()) bottom = std::min(bottom, hud_.footer_stack->global_rect().top() - 8.0f);
+  Rect2 safe;
+  if (touch_) {
+    safe = touch_->safe_rect();
+    if (safe.has_area()) bottom = std::min(bottom, safe.bottom() - 128.0f);
+  }
+  strip->layout(parent, bottom, safe);
 }
 
 }  // namespace yt::game

@@ -17,6 +17,7 @@
 #include "game/audio/soundscape.h"
 #include "game/audio/speaking_mouth.h"
 #include "game/controller/game_controller.h"
+#include "game/guidance/player_guidance.h"
 #include "game/hud/widgets.h"
 #include "game/world/world.h"
 
@@ -275,7 +276,9 @@ void GameController::update_reading_and_menu_state() {
 }
 
 void GameController::idle_blink_tick(double dt) {
-  if (busy || _stage_pending || paused || black_ending || document_shown() || dialogue_shown()) return;
+  if (busy || _stage_pending || paused || black_ending || document_shown() || dialogue_shown() ||
+      (guidance_ && guidance_->presenting()))
+    return;
   blink_wait -= dt;
   if (blink_wait > 0.0) return;
   new_blink_wait();
@@ -311,6 +314,7 @@ void GameController::frame_work(double dt) {
   if (!paused && !document_shown()) mouth_->update(voice_->playback_position(), voice_->is_playing());
   idle_blink_tick(dt);
   _update_caption();
+  _place_inner_caption();
   _place_continue();
   _place_auxiliary_text();
   _layout_notice();

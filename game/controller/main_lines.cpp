@@ -137,7 +137,6 @@ void GameController::_present_line(bool play_audio, bool action_done) {
     // A thought keeps the (transparent) bubble logically on show, so the sequence reads as
     // a line waiting for the player; its text goes to the inner caption.
     hud_.dialogue_panel->set_visible(!stage_thought.empty());
-    if (!stage_thought.empty()) hud_.inner_caption->show_line(stage_thought, true, true);
     hud_.continue_button->hide();
     world_->set_speaker("");
     if (!action_done) _stage_action(line.text, play_audio);
@@ -153,7 +152,6 @@ void GameController::_present_line(bool play_audio, bool action_done) {
   hud_.continue_button->set_text(!last ? "继续　空格" : (story_->current_scene() != "S00" ? "继续观察" : "继续"));
   world_->set_speaker(line.speaker);
   const bool inner = line.speaker.find("心声") != std::string::npos;
-  if (inner) hud_.inner_caption->show_line(line.text, true, true);
   if (play_audio) {
     if (voice_->play_line(line.speaker, line.text)) {
       const std::string actor = line.speaker.substr(0, line.speaker.find("（"));
@@ -208,10 +206,7 @@ void GameController::_next_line(bool automatic) {
   if (stage && stage_thought.empty() && !automatic) return;
   const bool showing = dialogue_shown() || hud_.inner_caption->showing();
   if (!showing && !(automatic && stage)) return;
-  if (hud_.inner_caption->formal() && hud_.inner_caption->typing() && caption_id.empty()) {
-    hud_.inner_caption->reveal_all();
-    return;
-  }
+  if (_is_inner_line() && caption_id.empty() && hud_.inner_caption->formal() && hud_.inner_caption->reveal()) return;
   if (staging_step == "P11" && contains(full_line_text, "通知原截图拉近") && !notice_action_done) {
     notice_action_done = true;
     busy = true;
