@@ -202,6 +202,9 @@ class GameController {
   Rect2 _feedback_bounds(const std::string& text, int font_size = 24);
   void _place_auxiliary_text();
   void _layout_notice();
+  void _reading_backdrop_click();
+  void _photo_zoom_feedback(Button* button);
+  void connect_photo_zoom_feedback();
 
   // memories (main_memory.cpp)
   void _enter_memory(const Effect& effect);

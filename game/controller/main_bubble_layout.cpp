@@ -211,6 +211,22 @@ void GameController::_place_auxiliary_text() {
   footer->set_offsets(16.0f, window.y - 12.0f - height, window.x - 16.0f, window.y - 12.0f);
 }
 
+void GameController::_reading_backdrop_click() {
+  hud_.click_feedback->hint("正在阅读，可按 Esc 或点击放回。", pointer_);
+}
+
+void GameController::_photo_zoom_feedback(Button* button) {
+  if (!reader_ || !button) return;
+  hud_.click_feedback->hint(photo_zoom_hint(reader_->photo_scale()), button->global_rect().center());
+}
+
+void GameController::connect_photo_zoom_feedback() {
+  if (!reader_) return;
+  for (Button* b : {reader_->fit_button(), reader_->actual_size_button(), reader_->zoom_out_button(),
+                    reader_->zoom_in_button()})
+    if (b) connections_.push_back(b->pressed.connect([this, b] { _photo_zoom_feedback(b); }));
+}
+
 void GameController::_layout_notice() {
   PanelContainer* panel = hud_.notice_panel;
   hud_.notice_backdrop->set_visible(panel->visible() && !black_ending && !final_sentence);

@@ -146,11 +146,13 @@ void GameController::startup() {
   actions.quit = [this] { quit_requested_ = true; };
   actions.volume_changed = [this](double v, const std::string& bus) { _volume_changed(v, bus); };
   actions.feedback_bounds = [this](const std::string& text) { return _feedback_bounds(text); };
+  actions.reading_backdrop_click = [this] { _reading_backdrop_click(); };
   actions.close_document = [this] { _close_document(); };
   build_hud(*ui_root_, hud_, actions, [this](const std::string& bus) { return soundscape_->bus_volume(bus); });
   reader_ = hud_.document_slot->add<DocumentReaderUI>();
   reader_->set_geometry(0.19f, 0.81f, 0.12f, 0.87f);
   connections_.push_back(reader_->close_requested.connect([this] { _close_document(); }));
+  connect_photo_zoom_feedback();
   ui_tree_ = std::make_unique<UiTree>(ui_root_.get());
   canvas_renderer_ = std::make_unique<CanvasRenderer>();
 

@@ -129,6 +129,23 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   else if (bubble.global_rect() != rect) reasons.push_back("turning back put the bubble elsewhere: " + rect_text(bubble.global_rect()));
   else examined.push_back("turned away the bubble hides; turned back it returns to " + rect_text(rect));
 
+  // With the menu open a click's hint finds its own free place, off the menu.
+  run.game->_toggle_menu();
+  run.step(2);
+  run.game->select_at(window * 0.5f);
+  run.step(2);
+  ClickFeedback& feedback = *run.game->hud().click_feedback;
+  const Rect2 menu = run.game->hud().menu->global_rect();
+  if (!feedback.tip_showing()) {
+    reasons.push_back("a click with the menu open showed no hint");
+  } else {
+    const Rect2 tip = feedback.tip()->global_rect();
+    if (tip.intersects(menu)) reasons.push_back("the hint " + rect_text(tip) + " covers the menu " + rect_text(menu));
+    else examined.push_back("\"" + feedback.tip()->text() + "\" sits at " + rect_text(tip) + ", clear of the menu");
+  }
+  run.game->_toggle_menu();
+  run.step(2);
+
   if (!reasons.empty()) return CheckResult::fail(reasons);
   return CheckResult::pass(examined);
 }

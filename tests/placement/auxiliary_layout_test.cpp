@@ -134,3 +134,19 @@ TEST(NoticeRect, NeverSinksOntoTheCaptionNorRisesAboveSixteen) {
 
 }  // namespace
 }  // namespace yt::game
+
+namespace yt::game {
+namespace {
+
+TEST(PhotoZoomHint, NamesTheScaleAndItsLimits) {
+  EXPECT_EQ(photo_zoom_hint(0.0f), "已适应窗口");
+  EXPECT_EQ(photo_zoom_hint(1.0f), "照片比例：100%");
+  EXPECT_EQ(photo_zoom_hint(1.254f), "照片比例：125%");
+  EXPECT_EQ(photo_zoom_hint(4.0f), "已到最大比例（400%）");
+  EXPECT_EQ(photo_zoom_hint(5.0f), "已到最大比例（400%）");
+  EXPECT_EQ(photo_zoom_hint(0.05f), "已到最小比例（5%）");
+  EXPECT_EQ(photo_zoom_hint(0.0512f), "照片比例：5%");
+}
+
+}  // namespace
+}  // namespace yt::game

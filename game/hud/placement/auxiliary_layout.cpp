@@ -46,6 +46,13 @@ std::string footer_context_text(const FooterContextInput& in) {
   return {};
 }
 
+std::string photo_zoom_hint(float scale) {
+  if (scale == 0.0f) return "已适应窗口";
+  if (scale >= 4.0f) return "已到最大比例（400%）";
+  if (scale > 0.0f && scale <= 0.05f) return "已到最小比例（5%）";
+  return "照片比例：" + std::to_string(static_cast<int>(std::lround(scale * 100.0f))) + "%";
+}
+
 Rect2 notice_rect(const NoticeLayoutInput& in) {
   const float width = std::min(kNoticeMaximumWidth, in.window.x - 48.0f);
   const float height = in.content_height;

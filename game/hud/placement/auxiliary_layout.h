@@ -33,6 +33,9 @@ struct FooterContextInput {
 };
 std::string footer_context_text(const FooterContextInput& input);
 
+// The hint after a photo zoom button: the photo's scale (0: fitted to the window) in words.
+std::string photo_zoom_hint(float scale);
+
 // The notice panel's rectangle.
 struct NoticeLayoutInput {
   glm::vec2 window{0.0f};
