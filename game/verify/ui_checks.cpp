@@ -59,8 +59,8 @@ struct UiRun {
     }
     return false;
   }
-  std::array<int, 3> pixel(int x, int y) const {
-    const Pixels px = app->read_pixels();
+  std::array<int, 3> pixel(int x, int y) const { return at(app->read_pixels(), x, y); }
+  static std::array<int, 3> at(const Pixels& px, int x, int y) {
     if (x < 0 || y < 0 || x >= px.width || y >= px.height) return {-1, -1, -1};
     const size_t i = (static_cast<size_t>(y) * px.width + x) * 4;
     return {px.rgba[i], px.rgba[i + 1], px.rgba[i + 2]};
@@ -88,6 +88,20 @@ void check_text_sizes(const Node& node, std::vector<std::string>* reasons, int* 
     }
   }
   for (const auto& child : node.children()) check_text_sizes(*child, reasons, seen);
+}
+
+bool near(const std::array<int, 3>& px, Color c, int tolerance) {
+  const int want[3] = {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                       static_cast<int>(std::lround(c.b * 255))};
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(px[static_cast<size_t>(i)] - want[i]) > tolerance) return false;
+  return true;
+}
+
+std::string speaker_of(const GameController& game) {
+  const auto& lines = game.current_lines();
+  const int i = game.current_line_index();
+  return i >= 0 && i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)].speaker : std::string();
 }
 
 }  // namespace
@@ -160,6 +174,85 @@ CheckResult check_ui(const CheckContext& context) {
   run.game->_toggle_menu();
   run.step(2);
   if (hud.menu->is_visible_in_tree()) reasons.push_back("the menu did not close");
+
+  if (!reasons.empty()) return CheckResult::fail(reasons);
+  return CheckResult::pass(examined);
+}
+
+
+namespace verify_comic {
+
+// Steps until the line on show is spoken by `speaker` and the screen has settled on it,
+// continuing the lines of other speakers when `skip_others` is set.
+bool reach_line(UiRun& run, const std::string& speaker, bool skip_others = false, int max_frames = 6000) {
+  for (int i = 0; i < max_frames; ++i) {
+    const bool settled = !run.game->is_busy() && !run.game->opening_running();
+    if (speaker_of(*run.game) == speaker && settled) {
+      run.step(30);  // the bubble finds its place and fades in
+      return true;
+    }
+    if (skip_others && settled && !speaker_of(*run.game).empty() && i % 20 == 0) run.game->_next_line();
+    run.step();
+  }
+  return false;
+}
+
+}  // namespace verify_comic
+
+CheckResult check_comic(const CheckContext& context) {
+  std::vector<std::string> reasons, examined;
+  UiRun run;
+  if (!run.open(context, &reasons)) return CheckResult::fail(reasons);
+  Hud& hud = run.game->hud();
+  ComicBubble* bubble = hud.dialogue_panel;
+
+  // A friend speaks: a scalloped paper balloon with an outline and a tail towards him.
+  if (!verify_comic::reach_line(run, "韩暮")) return CheckResult::fail({"韩暮's first line never showed"});
+  const Rect2 r = bubble->global_rect();
+  if (!bubble->is_visible_in_tree() || bubble->modulate.a < 0.99f || !r.has_area())
+    return CheckResult::fail({"韩暮's line is not shown in the bubble"});
+  const Pixels px = run.app->read_pixels();
+  const int cy = static_cast<int>(r.center().y);
+  const auto inside = UiRun::at(px, static_cast<int>(r.left()) + 10, cy);
+  if (!near(inside, kBubblePaper, 6)) reasons.push_back("the balloon is not filled with its paper colour");
+  bool edge = false;
+  for (int x = static_cast<int>(r.left()); x < static_cast<int>(r.left()) + 10 && !edge; ++x)
+    edge = near(UiRun::at(px, x, cy), kBubbleEdge, 10);
+  if (!edge) reasons.push_back("the balloon has no outline at its left edge");
+  if (near(UiRun::at(px, static_cast<int>(r.left()) + 1, static_cast<int>(r.top()) + 1), kBubblePaper, 6))
+    reasons.push_back("the balloon fills its rectangle's corner: it is not rounded");
+  int ink = 0;
+  for (int y = static_cast<int>(r.top()); y < static_cast<int>(r.bottom()); ++y)
+    for (int x = static_cast<int>(r.left()); x < static_cast<int>(r.right()); ++x)
+      ink += near(UiRun::at(px, x, y), Color::hex("263a35"), 8) ? 1 : 0;
+  if (ink < 40) reasons.push_back("the speech text is not drawn in its ink inside the balloon");
+  const glm::vec2 tip = bubble->pointer + r.position;
+  if (!bubble->pointer_visible || r.has_point(tip)) reasons.push_back("the bubble has no tail leaving it");
+  if (reasons.empty())
+    examined.push_back("韩暮's line in a rounded paper balloon " + std::to_string(static_cast<int>(r.size.x)) + " by " +
+                       std::to_string(static_cast<int>(r.size.y)) + " with its outline, its ink (" +
+                       std::to_string(ink) + " pixels) and a tail out to his figure");
+
+  // The player's own line: the upper band, about the middle (the placement keeps it clear of
+  // the header's buttons), without a tail.
+  run.game->_next_line();
+  if (!verify_comic::reach_line(run, "唐若衡")) return CheckResult::fail({"the player's first line never showed"});
+  const Rect2 own = bubble->global_rect();
+  const float window_centre = static_cast<float>(run.app->width()) * 0.5f;
+  if (bubble->pointer_visible || std::fabs(own.center().x - window_centre) > 64.0f ||
+      own.top() > static_cast<float>(run.app->height()) * 0.5f)
+    reasons.push_back("the player's own line is not centred in the upper band without a tail: tail " + std::to_string(bubble->pointer_visible) + " at (" + std::to_string(own.left()) + ", " + std::to_string(own.top()) + ") " + std::to_string(own.size.x) + " wide, alpha " + std::to_string(bubble->modulate.a));
+  else
+    examined.push_back("the player's own line in the upper band about the middle, no tail");
+
+  // The player's thought goes to the inner strip, never into the bubble.
+  if (!verify_comic::reach_line(run, "唐若衡（心声）", true)) return CheckResult::fail({"the first thought never showed"});
+  run.step(60);
+  const bool bubble_drawn = bubble->is_visible_in_tree() && bubble->modulate.a > 0.01f;
+  if (!hud.inner_caption->is_visible_in_tree() || bubble_drawn)
+    reasons.push_back("the player's thought is not shown in the inner strip alone");
+  else
+    examined.push_back("the player's thought in the inner strip, no balloon");
 
   if (!reasons.empty()) return CheckResult::fail(reasons);
   return CheckResult::pass(examined);
