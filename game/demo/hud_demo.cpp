@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdio>
+
 #include "engine/anim/tween_runner.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/ui/ui_tree.h"
@@ -25,6 +27,10 @@ class SpeakerStandIn : public Control {
 }  // namespace
 
 int run_hud_demo(App& app, const std::string& view) {
+  if (!view.empty() && view != "menu" && view != "memory") {
+    std::fprintf(stderr, "yetan: --demo hud shows \"menu\" or \"memory\", not \"%s\"\n", view.c_str());
+    return 2;
+  }
   Node root("HudDemo");
   Hud hud;
   HudActions actions;
