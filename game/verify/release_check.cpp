@@ -75,6 +75,7 @@ CheckRegistry standard_release_checks() {
   registry.add("mobile", check_mobile);
   registry.add("ui", check_ui);
   registry.add("comic", check_comic);
+  registry.add("clicks", check_clicks);
   registry.add("bubble_anchor", check_bubble_anchor);
   return registry;
 }

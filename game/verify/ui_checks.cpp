@@ -9,12 +9,14 @@
 #include <memory>
 
 #include "engine/platform/app.h"
+#include "engine/scene/camera3d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/audio/soundscape.h"
 #include "game/controller/game_controller.h"
 #include "game/hud/ui_skin.h"
 #include "game/hud/widgets.h"
+#include "game/world/world.h"
 
 namespace yt::game::verify {
 namespace {
@@ -60,6 +62,26 @@ struct UiRun {
     return false;
   }
   std::array<int, 3> pixel(int x, int y) const { return at(app->read_pixels(), x, y); }
+  // Where a point of the world shows in the window.
+  glm::vec2 on_screen(glm::vec3 p) {
+    Camera3D& camera = game->camera();
+    camera.viewport_size = glm::vec2(game->view_size());
+    return camera.unproject_position(p) / glm::vec2(game->view_size()) *
+           glm::vec2(static_cast<float>(app->width()), static_cast<float>(app->height()));
+  }
+  // A left click as the mouse sends it, delivered at the next step.
+  void click(glm::vec2 p) {
+    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<int>(p.x);
+      e.button.y = static_cast<int>(p.y);
+      e.button.windowID = SDL_GetWindowID(app->window());
+      app->push_event(e);
+    }
+  }
   static std::array<int, 3> at(const Pixels& px, int x, int y) {
     if (x < 0 || y < 0 || x >= px.width || y >= px.height) return {-1, -1, -1};
     const size_t i = (static_cast<size_t>(y) * px.width + x) * 4;
@@ -253,6 +275,66 @@ CheckResult check_comic(const CheckContext& context) {
     reasons.push_back("the player's thought is not shown in the inner strip alone");
   else
     examined.push_back("the player's thought in the inner strip, no balloon");
+
+  if (!reasons.empty()) return CheckResult::fail(reasons);
+  return CheckResult::pass(examined);
+}
+
+CheckResult check_clicks(const CheckContext& context) {
+  std::vector<std::string> reasons, examined;
+  UiRun run;
+  if (!run.open(context, &reasons)) return CheckResult::fail(reasons);
+  run.step(2);
+  if (!run.settle()) return CheckResult::fail({"the opening did not come to rest in the study"});
+  run.step(3);
+  ClickFeedback& feedback = *run.game->hud().click_feedback;
+
+  // A click on the step's object selects it and marks the click.
+  const std::string target = run.game->story().current_step().target;
+  auto prop = run.game->world().props.find(target);
+  if (prop == run.game->world().props.end()) return CheckResult::fail({"the study has no " + target});
+  const glm::vec2 at = run.on_screen(prop->second->global_position() + glm::vec3(0, 0.1f, 0));
+  const int pulses = feedback.pulse_count();
+  run.click(at);
+  run.step(1);
+  if (run.game->pending_selection() != target)
+    reasons.push_back("a click on the " + target + " selected \"" + run.game->pending_selection() + "\"");
+  else if (feedback.pulse_count() != pulses + 1 || glm::length(feedback.pulse_point() - at) > 1.0f)
+    reasons.push_back("the click on the " + target + " left no mark where it was");
+  else
+    examined.push_back("a click on the " + target + " selects it and marks the click there");
+  run.step(15);  // 0.25 s
+  if (feedback.pulse_life() > 0.0) reasons.push_back("the click mark outlives its 0.2 s");
+
+  // A click in the window's corner, outside the eye's aperture, selects nothing.
+  run.click({3, 3});
+  run.step(1);
+  if (!run.game->pending_selection().empty()) reasons.push_back("a click outside the aperture selected something");
+  else examined.push_back("a click in the corner, outside the aperture, selects nothing");
+
+  // While the memory opens, clicks get one hint; the same hint is not restarted at once.
+  run.click(at);
+  run.step(1);
+  run.game->confirm();
+  run.step(1);
+  if (!run.game->is_busy()) return CheckResult::fail({"confirming the " + target + " did not start its memory"});
+  const int tips = feedback.tip_count();
+  run.click({640, 300});
+  run.step(6);
+  run.click({650, 310});
+  run.step(2);
+  const Rect2 window(0, 0, static_cast<float>(run.app->width()), static_cast<float>(run.app->height()));
+  const Rect2 tip = feedback.tip()->global_rect();
+  if (feedback.locked()) {
+    reasons.push_back("the click feedback was locked before the memory's quote");
+  } else if (feedback.tip_count() != tips + 1 || !feedback.tip_showing() || feedback.tip()->text() != "请稍等，正在过场。") {
+    reasons.push_back("two clicks during the change gave " + std::to_string(feedback.tip_count() - tips) +
+                      " hints, showing \"" + feedback.tip()->text() + "\"");
+  } else if (!window.encloses(tip)) {
+    reasons.push_back("the hint lies outside the window");
+  } else {
+    examined.push_back("two clicks within 0.55 s while the memory opens give one hint \"请稍等，正在过场。\" inside the window");
+  }
 
   if (!reasons.empty()) return CheckResult::fail(reasons);
   return CheckResult::pass(examined);

@@ -7,11 +7,15 @@
 //   comic  a friend's line shows in a rounded, outlined paper balloon with its ink and a
 //          tail out of it; the player's thought goes to the inner strip with no balloon; the
 //          player's own line sits in the upper band about the middle, without a tail
+//   clicks  a click on the step's object selects it and leaves a short-lived mark; a click
+//           outside the eye's aperture selects nothing; two quick clicks while a memory opens
+//           give one hint inside the window
 #include "game/verify/release_check.h"
 
 namespace yt::game::verify {
 
 CheckResult check_ui(const CheckContext& context);
 CheckResult check_comic(const CheckContext& context);
+CheckResult check_clicks(const CheckContext& context);
 
 }  // namespace yt::game::verify
