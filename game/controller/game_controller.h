@@ -249,6 +249,9 @@ class GameController {
   void _show_memory_record();
   void _open_document(const std::string& id);
   void set_reader_geometry(float left, float right, float top, float bottom);
+  void _set_phone_layout(bool on);
+  // Rebuilds the phone's two record tabs (empties the row when `build` is false).
+  void _set_phone_tabs(bool build);
 
   TweenHandle make_tween();
   void stop_tween(TweenHandle& tween);
@@ -283,6 +286,7 @@ class GameController {
 
   TweenRunner tweens_;
   std::vector<Connection> connections_;
+  std::vector<Connection> tab_connections_;  // the phone's record tabs, rebuilt with them
   std::mt19937 rng_{20261230u};
 
   // --- shared state (names as the game's rules use them) ------------------------------------

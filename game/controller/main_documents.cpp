@@ -33,14 +33,29 @@ void GameController::_show_document(const Effect& effect) {
       step.target == active_document && !step.read_lines.empty() && !photo_lines && active_document != "medical";
   if (read_lines) b = 0.65f;
   set_reader_geometry(l, r, t, b);
+  reader_->show();
+  reader_open_ = true;
+  reader_->photo_column()->set_visible(active_document == "photo");
   hud_.dialogue_panel->hide();
   hover_text_.clear();
   reader_->present(active_document, effect.title, effect.body,
                    active_document == "photo" ? "assets/documents/five-friends.png" : std::string());
-  reader_->show();
-  reader_open_ = true;
+  const bool phone_record = active_document == "chat" || active_document == "call";
+  reader_->phone()->set_visible(phone_record);
+  _set_phone_layout(phone_record);
+  if (phone_record) {
+    reader_->set_body_visible(false);
+    reader_->tabs_row()->show();
+    reader_->phone()->show_document(active_document, effect.body);
+    reader_->title_label()->hide();
+    reader_->rule()->hide();
+    reader_->carrier_label()->hide();
+  }
+  _set_phone_tabs(phone_record);
   _refresh_controls();
   if (photo_lines) {
+    reader_->set_body_visible(false);
+    reader_->notes_area()->hide();
     _show_lines(step.lines, [this] { _refresh_controls(); });
   } else if (active_document == "medical") {
     voice_->play_id("locked_appendix_medical_inner");
@@ -56,14 +71,46 @@ void GameController::_show_phone() {
   soundscape_->set_reading(true);
   active_document.clear();
   set_reader_geometry(0.332f, 0.668f, 0.025f, 0.975f);
-  hud_.dialogue_panel->hide();
-  hover_text_.clear();
-  reader_->present("", "手机", "聊天截图和通话原截图保存在同一组资料里。\n\n选择上方的一份查看。");
   reader_->show();
   reader_open_ = true;
+  reader_->photo_column()->hide();
+  hud_.dialogue_panel->hide();
+  hover_text_.clear();
+  reader_->present("", "", "聊天截图和通话原截图保存在同一组资料里。");
+  reader_->body_label()->set_text("聊天截图和通话原截图保存在同一组资料里。\n\n选择上方的一份查看。");
+  reader_->set_body_visible(false);
+  reader_->phone()->show();
+  _set_phone_layout(true);
+  reader_->phone()->show_home();
+  reader_->title_label()->hide();
+  reader_->rule()->hide();
+  reader_->carrier_label()->hide();
+  // On the home page the records are chosen from its cards, not from the tabs.
+  _set_phone_tabs(true);
+  reader_->tabs_row()->hide();
   _refresh_controls();
-  // The home page offers the two records; the first is opened at once for reading.
-  _switch_document("chat");
+}
+
+void GameController::_set_phone_layout(bool on) { reader_->set_phone_layout(on); }
+
+void GameController::_set_phone_tabs(bool build) {
+  HBoxContainer* row = reader_->tabs_row();
+  // A tab may be the one being pressed right now: free them after the frame, out of sight now.
+  for (const auto& child : row->children()) {
+    child->queue_free();
+    if (auto* c = dynamic_cast<Control*>(child.get())) c->hide();
+  }
+  tab_connections_.clear();
+  if (!build) return;
+  for (const auto& [id, text] : {std::pair<const char*, const char*>{"chat", "聊天截图"}, {"call", "通话原截图"}}) {
+    auto* tab = row->add<Button>(std::string("Tab_") + id);
+    tab->set_text(text);
+    tab->toggle_mode = true;
+    tab->set_pressed_no_signal(active_document == id);
+    PhoneEvidence::style_control(*tab);
+    const std::string doc = id;
+    tab_connections_.push_back(tab->pressed.connect([this, doc] { _switch_document(doc); }));
+  }
 }
 
 void GameController::_show_memory_record() {

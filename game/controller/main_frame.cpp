@@ -17,6 +17,7 @@
 #include "game/audio/soundscape.h"
 #include "game/audio/speaking_mouth.h"
 #include "game/controller/game_controller.h"
+#include "game/documents/document_reader.h"
 #include "game/guidance/player_guidance.h"
 #include "game/hud/widgets.h"
 #include "game/world/world.h"
@@ -272,6 +273,9 @@ void GameController::update_reading_and_menu_state() {
   if (reading || paused) {
     topic_text_.clear();
     hover_text_.clear();
+    const bool line_over_paper =
+        !lines.empty() && dialogue_shown() && !(active_document == "photo" && story_->current_step_id() == "P02");
+    reader_->set_close_text(line_over_paper ? "继续  空格 / Esc" : "放回  Esc");
   }
 }
 

@@ -153,6 +153,10 @@ void GameController::startup() {
   reader_->set_geometry(0.19f, 0.81f, 0.12f, 0.87f);
   connections_.push_back(reader_->close_requested.connect([this] { _close_document(); }));
   connect_photo_zoom_feedback();
+  connections_.push_back(reader_->phone()->page_requested.connect([this](const std::string& id) { _switch_document(id); }));
+  for (const StepRecord& step : data_->steps)
+    if (step.id == "P02")
+      reader_->identity()->configure(reader_->photo_image(), reader_->photo_viewport(), photo_people(step.lines));
   ui_tree_ = std::make_unique<UiTree>(ui_root_.get());
   canvas_renderer_ = std::make_unique<CanvasRenderer>();
 
