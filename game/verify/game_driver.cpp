@@ -72,10 +72,11 @@ bool GameDriver::play_step(const std::string& step_id) {
     } else if (story.current_scene() != kStudyScene) {
       game_._return_memory();
     } else if (target == "chat" || target == "call") {
+      // The phone opens on its home page; the record is chosen from its cards.
       game_._interact("phone");
-      if (target == "call" && game_.document_shown()) {
+      if (game_.document_shown() && game_.active_document_id().empty()) {
         settle();
-        game_._switch_document("call");
+        game_._switch_document(target);
       }
     } else {
       game_._interact(target);
