@@ -1,0 +1,66 @@
+#include "game/world/dress_surface_common.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/scene/visual_instance.h"
+
+namespace yt::game::dress {
+
+MeshInstance3D* mesh_at(const Node* root, const std::string& path) {
+  return root ? dynamic_cast<MeshInstance3D*>(root->get_node(path)) : nullptr;
+}
+
+std::string hex_rgb(Color c) { return c.to_hex(false); }
+
+const char* shading_name(Shading shading) { return shading == Shading::unshaded ? "unshaded" : "lit"; }
+
+TextureMetrics load_texture_metrics(const ResourceRoots& roots, const std::string& folder) {
+  TextureMetrics metrics;
+  const std::string path = folder + "/texture-metrics.json";
+  std::string text, error;
+  if (!roots.read_text(path, &text, &error)) {
+    log::warn("surface textures: " + error);
+    return metrics;
+  }
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    log::warn(path + ": expected an object keyed by texture name");
+    return metrics;
+  }
+  for (const auto& [name, value] : j.items()) {
+    const auto lin = value.is_object() ? value.find("mean_luma_linear") : value.end();
+    const auto srgb = value.is_object() ? value.find("mean_luma_srgb") : value.end();
+    if (!value.is_object() || lin == value.end() || srgb == value.end() || !lin->is_number() || !srgb->is_number()) {
+      log::warn(path + ": " + name + ": expected numbers mean_luma_linear and mean_luma_srgb");
+      continue;
+    }
+    metrics[name] = {lin->get<double>(), srgb->get<double>()};
+  }
+  return metrics;
+}
+
+TextureMetric metric_of(const TextureMetrics& metrics, const std::string& name) {
+  auto it = metrics.find(name);
+  return it == metrics.end() ? TextureMetric{} : it->second;
+}
+
+std::shared_ptr<Shader> load_surface_shader(const ResourceRoots& roots, const std::string& folder, bool unlit) {
+  const std::string path = folder + "/materials/" + (unlit ? "surface-unlit" : "surface-lit") + ".shader";
+  auto shader = std::make_shared<Shader>();
+  std::string error;
+  if (!roots.read_text(path, &shader->code, &error)) {
+    log::warn("surface textures: " + error);
+    return nullptr;
+  }
+  shader->name = path;
+  return shader;
+}
+
+std::string surface_texture_path(const std::string& folder, const std::string& name) {
+  return folder + "/textures/" + name + ".png";
+}
+
+}  // namespace yt::game::dress
