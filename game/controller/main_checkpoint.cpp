@@ -58,6 +58,7 @@ void GameController::_resume_checkpoint() {
   hud_.ending_label->visible_characters = 0;
   hud_.click_feedback->unlock();
   hud_.click_feedback->clear();
+  hud_.eyelids->cancel_idle();
   hud_.eyelids->unlock();
   hud_.eyelids->set_closure(0.0f);
   new_blink_wait();
@@ -131,7 +132,8 @@ void GameController::_toggle_menu() {
   // Every running sequence and animation holds while the menu is open.
   tweens_.set_paused(paused);
   tasks_.set_paused(paused);
-  for (const TweenHandle* t : {&transition_tween, &action_tween})
+  const std::initializer_list<const TweenHandle*> held = {&transition_tween, &action_tween, &hud_.eyelids->idle_tween()};
+  for (const TweenHandle* t : held)
     paused ? TweenRunner::pause(*t) : TweenRunner::resume(*t);
 }
 

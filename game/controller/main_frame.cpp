@@ -286,10 +286,7 @@ void GameController::idle_blink_tick(double dt) {
   blink_wait -= dt;
   if (blink_wait > 0.0) return;
   new_blink_wait();
-  auto t = make_tween();
-  Eyelids* lids = hud_.eyelids;
-  t->property([lids](float c) { lids->set_closure(c); }, 0.0f, 1.0f, 0.09).sine();
-  t->property([lids](float c) { lids->set_closure(c); }, 1.0f, 0.0f, 0.14).sine();
+  hud_.eyelids->blink(tweens_);
 }
 
 void GameController::frame_work(double dt) {

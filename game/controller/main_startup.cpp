@@ -148,7 +148,7 @@ void GameController::startup() {
   actions.feedback_bounds = [this](const std::string& text) { return _feedback_bounds(text); };
   actions.reading_backdrop_click = [this] { _reading_backdrop_click(); };
   actions.close_document = [this] { _close_document(); };
-  build_hud(*ui_root_, hud_, actions, [this](const std::string& bus) { return soundscape_->bus_volume(bus); });
+  build_hud(*ui_root_, hud_, actions, [this](const std::string& bus) { return soundscape_->bus_volume(bus); }, roots_);
   reader_ = hud_.document_slot->add<DocumentReaderUI>();
   reader_->set_geometry(0.19f, 0.81f, 0.12f, 0.87f);
   connections_.push_back(reader_->close_requested.connect([this] { _close_document(); }));
@@ -191,7 +191,7 @@ glm::ivec2 GameController::view_size() const { return pixel_world_->size(); }
 void GameController::_configure_camera(const std::string& scene) {
   const bool large = scene == "S00" || scene == "S01" || scene == "S02" || scene == "S04";
   pixel_world_->set_size(large ? glm::ivec2(1280, 800) : WORLD_SIZE);
-  if (hud_.eye_view) hud_.eye_view->tint = scene != "S00";
+  if (hud_.eye_view) hud_.eye_view->set_memory(scene != "S00");
   note_read_view.reset();
 
   glm::vec3 position(0.0f, 1.48f, 3.0f);
