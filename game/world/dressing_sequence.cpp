@@ -39,7 +39,9 @@ void run_memory_dressing(Room& world, const std::string& step) {
   }
   dress_memory_passes(world, step);
   if (world.scene_id == "S02") S02Hardware::apply(*world.memory_scene, world.roots());
+  dress_memory_late_passes(world, step);
   DistinctProps::apply(world);
+  dress_memory_document_clarity(world);
   if (world.scene_id == "S02")
     world.memory_scene->set_meta("playing_card_faces", CardFaces::apply_practice(*world.memory_scene));
 }

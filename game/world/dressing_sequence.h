@@ -24,8 +24,13 @@ void dress_study_passes(Room& world);
 void dress_study_document_clarity(Room& world);
 // Memory, first of all: the S06 front fit (the runtime placement of actors and props follows).
 void dress_memory_runtime(Room& world, const std::string& step);
-// Memory, after the figures: surface textures, corrections, decor, lighting, patterns, print,
-// distinct props, clarity and the practice card faces.
+// Memory, after the figures: surface textures, geometry corrections and room richness (the
+// S02 window hardware follows).
 void dress_memory_passes(Room& world, const std::string& step);
+// Memory, after the window hardware: room decor, lighting, electric props, surface detail,
+// patterns and paper print (the distinct props follow).
+void dress_memory_late_passes(Room& world, const std::string& step);
+// Memory, after the distinct props: document clarity (the S02 card faces follow).
+void dress_memory_document_clarity(Room& world);
 
 }  // namespace yt::game
