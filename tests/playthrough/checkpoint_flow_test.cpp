@@ -1,0 +1,106 @@
+// The checkpoint as the running game meets it: a damaged file on disk at start-up, and a save
+// that cannot be written. Neither may stop the game, and neither may pretend all is well.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "game/controller/game_controller.h"
+#include "game/hud/widgets.h"
+#include "game/story/checkpoint.h"
+#include "game/verify/game_driver.h"
+
+namespace yt::game {
+namespace {
+
+class CheckpointFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::temp_directory_path() / ("yetan-checkpoint-flow-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home_);
+    std::filesystem::create_directories(home_);
+    setenv("XDG_DATA_HOME", home_.c_str(), 1);
+    AppOptions options;
+    options.width = 640;
+    options.height = 400;
+    options.fixed_dt = 1.0 / 30.0;
+    std::string error;
+    app_ = App::open(options, &error);
+    ASSERT_TRUE(app_) << error;
+  }
+  void TearDown() override {
+    game_.reset();
+    app_.reset();
+    std::filesystem::remove_all(home_);
+  }
+  void start() {
+    GameOptions options;
+    options.headless_audio = true;
+    std::string error;
+    game_ = GameController::create(*app_, options, &error);
+    ASSERT_TRUE(game_) << error;
+  }
+  static std::string read(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::filesystem::path home_;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<GameController> game_;
+};
+
+TEST_F(CheckpointFlow, ADamagedFileStartsTheOpeningWithResumeRefusedAndStaysUntouched) {
+  const std::filesystem::path file = checkpoint_path();
+  std::filesystem::create_directories(file.parent_path());
+  const std::string damaged = "{\"version\":3,\"step_index\":4,\"scene";  // cut off mid-write
+  std::ofstream(file, std::ios::binary) << damaged;
+
+  start();
+  ASSERT_TRUE(game_);
+  verify::GameDriver drive(*app_, *game_);
+  drive.step(2);
+  EXPECT_TRUE(game_->opening_running());
+  EXPECT_TRUE(game_->hud().resume_button->disabled);
+  EXPECT_TRUE(game_->hud().resume_reason->visible());
+  game_->_resume_checkpoint();  // refused: nothing to resume
+  drive.step(2);
+  EXPECT_EQ(game_->story().current_step_id(), "P01");
+  EXPECT_EQ(read(file), damaged) << "nothing is written before the game has something to save";
+}
+
+TEST_F(CheckpointFlow, ASaveThatCannotBeWrittenIsReportedAndTheGamePlaysOn) {
+  // A folder where the checkpoint file should be: no rename can replace it, whoever runs this.
+  const std::filesystem::path file = checkpoint_path();
+  std::filesystem::create_directories(file / "in-the-way");
+
+  start();
+  ASSERT_TRUE(game_);
+  verify::GameDriver drive(*app_, *game_);
+  ASSERT_TRUE(drive.settle()) << drive.errors().front();
+  ::testing::internal::CaptureStderr();
+  const bool played = drive.play_step("P01");
+  drive.step(3);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(played) << (drive.errors().empty() ? "" : drive.errors().front());
+
+  EXPECT_NE(log.find("Checkpoint could not be saved: " + file.string()), std::string::npos) << log;
+  EXPECT_EQ(game_->hud().save_status->text(), "") << "no false saved notice";
+  EXPECT_TRUE(game_->hud().resume_button->disabled);
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+  // The story went on, and the player can go on with it.
+  EXPECT_EQ(game_->story().current_step_id(), "P02");
+  EXPECT_TRUE(drive.idle());
+  EXPECT_TRUE(game_->accepts_props());
+}
+
+}  // namespace
+}  // namespace yt::game
