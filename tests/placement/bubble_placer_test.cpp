@@ -131,10 +131,12 @@ TEST_F(BubblePlacerTest, TheSameInputsGiveTheStoredLayoutWithoutASearch) {
   EXPECT_FALSE(again.searched);
   EXPECT_EQ(again.rect, first.rect);
   EXPECT_EQ(again.target, first.target);
-  // A new frame with nothing moved keeps the layout as well.
+  // A new frame with nothing moved keeps the layout as well, without measuring the text again.
+  const int measured = measure.wrap_calls;
   const BubblePlacement next = place(2);
   EXPECT_FALSE(next.searched);
   EXPECT_EQ(next.rect, first.rect);
+  EXPECT_EQ(measure.wrap_calls, measured);
 }
 
 struct Change {

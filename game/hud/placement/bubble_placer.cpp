@@ -53,9 +53,9 @@ float bubble_opacity(const BubbleOpacityState& s) {
 }
 
 void BubblePlacer::remember_text(const TextMeasure& measure, const std::string& text) {
-  if (text == measured_text_ && &measure == measured_by_) return;
+  if (text == measured_text_ && measure.source() == measured_by_) return;
   measured_text_ = text;
-  measured_by_ = &measure;
+  measured_by_ = measure.source();
   measured_heights_.clear();
   measured_line_width_.reset();
 }

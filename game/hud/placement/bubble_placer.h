@@ -123,7 +123,7 @@ class BubblePlacer {
   StoredLayout layout_;
   // Heights of the current text by width: the text changes far less often than the frame.
   std::string measured_text_;
-  const TextMeasure* measured_by_ = nullptr;
+  const void* measured_by_ = nullptr;
   std::map<float, float> measured_heights_;
   std::optional<float> measured_line_width_;
 };

@@ -18,6 +18,8 @@ class TextMeasure {
   virtual float line_width(std::string_view text, int size) const = 0;
   // Height of the text wrapped to `width` (mandatory, word-boundary and adaptive breaks).
   virtual float wrapped_height(std::string_view text, float width, int size) const = 0;
+  // What the sizes come from: two measures with the same source give the same sizes.
+  virtual const void* source() const { return this; }
 };
 
 // Measures with a loaded font, as labels lay their text out.
@@ -26,6 +28,7 @@ class FontTextMeasure final : public TextMeasure {
   explicit FontTextMeasure(std::shared_ptr<const Font> font) : font_(std::move(font)) {}
   float line_width(std::string_view text, int size) const override;
   float wrapped_height(std::string_view text, float width, int size) const override;
+  const void* source() const override { return font_.get(); }
 
  private:
   std::shared_ptr<const Font> font_;
