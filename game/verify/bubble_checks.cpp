@@ -107,13 +107,19 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   else examined.push_back("\"" + line + "\": the bubble " + rect_text(rect) + " covers none of " + std::to_string(bands) +
                           " figure bands and " + std::to_string(objects) + " objects and controls");
 
-  // The tail points at the speaker, from outside the bubble.
+  // The tail reaches the speaker's body from outside the bubble.
   const glm::vec2 tip = rect.position + bubble.pointer;
-  const glm::vec2 face = bubble.meta("anchor_target").as_vec2();
+  const int index = run.game->current_line_index();
+  const auto& lines = run.game->current_lines();
+  const std::string speaker = index >= 0 && index < static_cast<int>(lines.size()) ? lines[index].speaker : "";
+  const std::string actor = speaker.substr(0, speaker.find("（"));
+  bool on_body = false;
+  if (actors.count(actor))
+    for (const Variant& v : actors.at(actor).as_array()) on_body = on_body || distance_to_rect(rect_from(v), tip) <= 13.0f;
   if (!bubble.pointer_visible) reasons.push_back("the friend's bubble has no tail");
   else if (rect.has_point(tip)) reasons.push_back("the tail's tip lies inside the bubble");
-  else if (distance_to_rect(rect, face) > 96.0f + 1.0f) reasons.push_back("the bubble is far from the face");
-  else examined.push_back("the tail leaves the bubble towards the friend, the bubble is beside the face");
+  else if (!on_body) reasons.push_back("the tail's tip does not reach " + actor + "'s body");
+  else examined.push_back("the tail leaves the bubble and reaches " + actor + "'s body");
 
   // Turning away hides the bubble; turning back shows it in its place again.
   Camera3D& camera = run.game->camera();

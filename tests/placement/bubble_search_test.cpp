@@ -67,7 +67,7 @@ TEST_P(BubbleSceneTest, SitsBesideTheFaceClearOfEverything) {
   EXPECT_TRUE(in.safe.encloses(r.rect));
   for (const Rect2& o : obstacles) EXPECT_FALSE(r.rect.intersects(o)) << "covers an obstacle";
   // Near the face, not below it.
-  EXPECT_LE(distance_to_rect(r.rect, in.focus), 96.0f);
+  EXPECT_LE(distance_between(r.rect, in.face), kFaceReach);
   EXPECT_LE(r.rect.center().y, in.face.center().y);
   // The tail reaches the speaker's body and crosses nothing.
   bool on_body = false;
@@ -98,6 +98,27 @@ TEST(BubbleSearch, AtTheLeftEdgeItStaysBesideOrAboveTheFace) {
   ASSERT_TRUE(r.fit);
   EXPECT_TRUE(r.rect.bottom() <= in.face.top() || r.rect.left() >= in.face.right());
   EXPECT_GE(r.rect.left(), in.safe.left());
+}
+
+TEST(BubbleSearch, ALargeFaceCloseToTheCameraStillHasRoomBesideIt) {
+  // A friend filling the window's height: the face alone is 220 pixels wide.
+  BubbleSearchInput in;
+  in.kind = BubbleSpeakerKind::on_screen;
+  in.window = {1920, 1080};
+  in.safe = Rect2(16, 16, 1888, 1018);
+  for (int i = 0; i < 6; ++i) in.speaker_body.emplace_back(850, 100 + 40 * i, 220, 40);    // head
+  for (int i = 0; i < 14; ++i) in.speaker_body.emplace_back(700, 340 + 40 * i, 520, 40);  // torso
+  in.face = Rect2(850, 100, 220, 220);
+  in.focus = in.face.center();
+  for (const Rect2& r : body_obstacles(in.speaker_body, 8)) in.obstacles.push_back(r);
+  in.preferred_width = 132;
+  in.maximum_width = 224;
+  in.height_for = height_for_chars(8);
+  const BubbleSearchResult r = search_bubble(in);
+  ASSERT_TRUE(r.fit);
+  EXPECT_LE(distance_between(r.rect, in.face), kFaceReach);
+  EXPECT_TRUE(r.rect.right() <= in.face.left() || r.rect.left() >= in.face.right());
+  EXPECT_LE(r.rect.center().y, in.face.center().y);
 }
 
 TEST(BubbleSearch, NoFreePlaceMeansNoFit) {

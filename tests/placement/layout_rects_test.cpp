@@ -111,6 +111,15 @@ TEST(BubbleSpaces, NoSpaceOverlapsAnObstacleOrLeavesTheSafeArea) {
   }
 }
 
+TEST(RectDistance, BetweenNearestPoints) {
+  const Rect2 a(0, 0, 10, 10);
+  EXPECT_FLOAT_EQ(distance_between(a, Rect2(20, 0, 5, 5)), 10.0f);
+  EXPECT_FLOAT_EQ(distance_between(a, Rect2(13, 14, 5, 5)), 5.0f);
+  EXPECT_FLOAT_EQ(distance_between(a, Rect2(10, 0, 5, 5)), 0.0f);
+  EXPECT_FLOAT_EQ(distance_between(a, Rect2(2, 2, 2, 2)), 0.0f);
+  EXPECT_FLOAT_EQ(distance_between(Rect2(-30, -40, 10, 10), a), std::sqrt(20.0f * 20.0f + 30.0f * 30.0f));
+}
+
 struct TailCase {
   const char* name;
   Rect2 rect;

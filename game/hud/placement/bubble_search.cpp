@@ -114,7 +114,10 @@ BubbleSearchResult search_bubble(const BubbleSearchInput& in) {
           if (!seen.insert(candidate).second) continue;
           if (in.kind == BubbleSpeakerKind::upper_voice && candidate.top() > in.safe.top() + 0.15f * in.window.y)
             continue;
-          if (on_screen && distance_to_rect(candidate, in.focus) > 96.0f) continue;
+          // Near the face: measured from the face's edge, so that a large face close to the
+          // camera still has room beside it (from its centre, nothing beside a face wider
+          // than 160 pixels would ever be near enough).
+          if (on_screen && distance_between(candidate, in.face) > kFaceReach) continue;
           const glm::vec2 c = candidate.center();
           float rough;
           if (on_screen) {

@@ -42,6 +42,8 @@ struct BubbleSearchResult {
 inline constexpr float kRoomyClearance = 16.0f;
 inline constexpr float kMinimumBubbleWidth = 96.0f;
 inline constexpr float kMaximumAspect = 2.2f;
+// A friend's bubble stays within this distance of the friend's face.
+inline constexpr float kFaceReach = 96.0f;
 
 BubbleSearchResult search_bubble(const BubbleSearchInput& input);
 

@@ -85,6 +85,12 @@ glm::vec2 tail_start(const Rect2& rect, glm::vec2 tip) { return bubble_tail_star
 
 std::array<glm::vec2, 3> tail_triangle(const Rect2& rect, glm::vec2 tip) { return bubble_tail_triangle(rect, tip); }
 
+float distance_between(const Rect2& a, const Rect2& b) {
+  const float dx = std::max({0.0f, a.left() - b.right(), b.left() - a.right()});
+  const float dy = std::max({0.0f, a.top() - b.bottom(), b.top() - a.bottom()});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 namespace {
 
 // Whether the projections of both shapes on `axis` overlap by more than a point.

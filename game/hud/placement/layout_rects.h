@@ -32,6 +32,8 @@ Rect2 union_with_area(std::span<const Rect2> rects);
 glm::vec2 nearest_point(const Rect2& rect, glm::vec2 p);
 // Distance from `p` to the rectangle (0 inside).
 float distance_to_rect(const Rect2& rect, glm::vec2 p);
+// Distance between the nearest points of two rectangles (0 when they touch or overlap).
+float distance_between(const Rect2& a, const Rect2& b);
 
 // Where a tail towards `tip` leaves the rectangle: 6 pixels inside the edge it crosses,
 // 30 pixels from the corners of a side edge, 34 from those of the top or bottom edge. The
