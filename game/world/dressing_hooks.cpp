@@ -1,4 +1,5 @@
 // The dressing passes in their fixed order; each line is one pass (see dressing_sequence.h).
+#include "game/world/dress_electric_pass.h"
 #include "game/world/dress_lighting_pass.h"
 #include "game/world/dress_surface_passes.h"
 #include "game/world/dressing_sequence.h"
@@ -8,6 +9,7 @@ namespace yt::game {
 void dress_study_passes(Room& world) {
   run_surface_textures(world);
   dress_lighting(world);
+  dress_electric_props(world);
 }
 
 void dress_study_document_clarity(Room&) {}
@@ -20,6 +22,7 @@ void dress_memory_passes(Room& world, const std::string&) {
 
 void dress_memory_late_passes(Room& world, const std::string&) {
   dress_lighting(world);
+  dress_electric_props(world);
 }
 
 void dress_memory_document_clarity(Room&) {}
