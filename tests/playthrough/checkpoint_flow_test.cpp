@@ -102,5 +102,32 @@ TEST_F(CheckpointFlow, ASaveThatCannotBeWrittenIsReportedAndTheGamePlaysOn) {
   EXPECT_TRUE(game_->accepts_props());
 }
 
+TEST_F(CheckpointFlow, AResumeInTheMiddleOfAMemoryEntryEndsTheEntrySilently) {
+  start();
+  ASSERT_TRUE(game_);
+  verify::GameDriver drive(*app_, *game_);
+  ASSERT_TRUE(drive.settle()) << drive.errors().front();
+  ASSERT_TRUE(std::filesystem::exists(checkpoint_path())) << "the opening saves before the first step";
+
+  game_->_interact("cup");
+  drive.step(3);  // the eyes are closing
+  ASSERT_TRUE(game_->memory_entry_running());
+  game_->_toggle_menu();
+  game_->_resume_checkpoint();
+  drive.step(240);  // long enough for every wait of the abandoned entry to come due
+
+  EXPECT_EQ(game_->story().current_scene(), "S00");
+  EXPECT_EQ(game_->story().current_step_id(), "P01");
+  EXPECT_FALSE(game_->memory_entry_running());
+  EXPECT_FALSE(game_->is_busy());
+  EXPECT_FALSE(game_->hud().memory_caption->visible());
+  EXPECT_FLOAT_EQ(game_->hud().eyelids->closure(), 0.0f);
+  EXPECT_TRUE(game_->accepts_props());
+  // And the memory can still be entered properly.
+  game_->_interact("cup");
+  ASSERT_TRUE(drive.step_until([&] { return game_->story().current_scene() == "S01" && !game_->memory_entry_running(); },
+                               3000));
+}
+
 }  // namespace
 }  // namespace yt::game
