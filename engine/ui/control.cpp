@@ -300,6 +300,34 @@ const T* Control::lookup(const Overrides& overrides, std::string_view name, std:
   return nullptr;
 }
 
+bool Control::theme_stamps_current() const {
+  if (!memo_stamped_ || memo_variation_ != theme_type_variation) return false;
+  size_t k = 0;
+  for (const Control* c = this; c; c = c->parent_control()) {
+    if (!c->theme) continue;
+    if (k >= memo_stamps_.size()) return false;
+    const ThemeStamp& s = memo_stamps_[k++];
+    const std::shared_ptr<const Theme> held = s.theme.lock();
+    if (held != c->theme || s.revision != c->theme->revision() || s.default_font != c->theme->default_font.get() ||
+        s.default_font_size != c->theme->default_font_size)
+      return false;
+  }
+  return k == memo_stamps_.size();
+}
+
+void Control::begin_theme_frame() {
+  memo_on_ = true;
+  if (theme_stamps_current()) return;
+  memo_.clear();
+  memo_stamps_.clear();
+  for (const Control* c = this; c; c = c->parent_control()) {
+    if (!c->theme) continue;
+    memo_stamps_.push_back({c->theme, c->theme->revision(), c->theme->default_font.get(), c->theme->default_font_size});
+  }
+  memo_variation_ = theme_type_variation;
+  memo_stamped_ = true;
+}
+
 template <class T, class Compute>
 T Control::memoized(char kind, std::string_view name, std::string_view type, Compute&& compute) const {
   if (!memo_on_) return compute();

@@ -157,12 +157,13 @@ class Control : public Node {
   void remove_theme_font_size_override(const std::string& name) { font_size_overrides_.erase(name); forget_theme(); }
   void remove_theme_font_override(const std::string& name) { font_overrides_.erase(name); forget_theme(); }
   void remove_theme_stylebox_override(const std::string& name) { style_overrides_.erase(name); forget_theme(); }
-  // Called by the layout each frame: resolved items are looked up afresh from here on.
-  void begin_theme_frame() {
-    memo_.clear();
-    memo_on_ = true;
-  }
+  // Called by the layout each frame: resolved items are looked up afresh from here on, unless
+  // nothing they depend on changed since the last frame (the themes above this control, their
+  // revisions and defaults, the type variation; overrides forget at once).
+  void begin_theme_frame();
   void forget_theme() const { memo_.clear(); }
+  // Whether memo_ was resolved under the themes and variation in effect now.
+  bool theme_stamps_current() const;
   bool has_theme_color_override(const std::string& name) const { return color_overrides_.count(name) != 0; }
   bool has_theme_stylebox_override(const std::string& name) const { return style_overrides_.count(name) != 0; }
   bool has_theme_font_size_override(const std::string& name) const { return font_size_overrides_.count(name) != 0; }
@@ -244,6 +245,18 @@ class Control : public Node {
   T memoized(char kind, std::string_view name, std::string_view type, Compute&& compute) const;
   mutable std::vector<Memo> memo_;
   mutable bool memo_on_ = false;
+  // What the remembered items were resolved under: each theme up the tree (held weakly, so
+  // that a new theme at the same address is never taken for the old one), with its revision
+  // and defaults, and the variation.
+  struct ThemeStamp {
+    std::weak_ptr<const Theme> theme;
+    std::uint64_t revision = 0;
+    const Font* default_font = nullptr;
+    int default_font_size = 0;
+  };
+  std::vector<ThemeStamp> memo_stamps_;
+  std::string memo_variation_;
+  bool memo_stamped_ = false;
   mutable bool parent_cache_valid_ = false;
   mutable Control* parent_cache_ = nullptr;
 

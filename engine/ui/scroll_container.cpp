@@ -34,35 +34,55 @@ float ScrollContainer::bar_width() const {
   return static_cast<float>(std::max(2, get_theme_constant("scroll_bar_width")));
 }
 
-bool ScrollContainer::vertical_bar_visible() const {
+// Every measure below derives from the content's minimum size, which walks the whole content
+// (a long page of text): each public entry measures it once and passes it on.
+
+bool ScrollContainer::vertical_bar_for(glm::vec2 m) const {
   if (vertical_scroll_mode == ScrollMode::always_show) return true;
   if (vertical_scroll_mode != ScrollMode::automatic) return false;
-  return content_minimum().y > size().y;
+  return m.y > size().y;
 }
 
-bool ScrollContainer::horizontal_bar_visible() const {
+bool ScrollContainer::horizontal_bar_for(glm::vec2 m) const {
   if (horizontal_scroll_mode == ScrollMode::always_show) return true;
   if (horizontal_scroll_mode != ScrollMode::automatic) return false;
-  const float avail = size().x - (vertical_bar_visible() ? bar_width() : 0.0f);
-  return content_minimum().x > avail;
+  const float avail = size().x - (vertical_bar_for(m) ? bar_width() : 0.0f);
+  return m.x > avail;
 }
 
-glm::vec2 ScrollContainer::view_size() const {
+glm::vec2 ScrollContainer::view_size_for(glm::vec2 m) const {
   glm::vec2 v = size();
-  if (vertical_bar_visible()) v.x -= bar_width();
-  if (horizontal_bar_visible()) v.y -= bar_width();
+  if (vertical_bar_for(m)) v.x -= bar_width();
+  if (horizontal_bar_for(m)) v.y -= bar_width();
   return glm::max(v, glm::vec2(0.0f));
 }
 
-glm::vec2 ScrollContainer::max_scroll() const {
-  const glm::vec2 m = content_minimum(), v = view_size();
+glm::vec2 ScrollContainer::max_scroll_for(glm::vec2 m) const {
+  const glm::vec2 v = view_size_for(m);
   glm::vec2 out(0.0f);
   if (horizontal_scroll_mode != ScrollMode::disabled) out.x = std::max(0.0f, m.x - v.x);
   if (vertical_scroll_mode != ScrollMode::disabled) out.y = std::max(0.0f, m.y - v.y);
   return out;
 }
 
-void ScrollContainer::clamp_scroll() { scroll_ = glm::clamp(scroll_, glm::vec2(0.0f), max_scroll()); }
+Rect2 ScrollContainer::vertical_grabber_for(glm::vec2 m) const {
+  const glm::vec2 v = view_size_for(m);
+  const float total = std::max(m.y, v.y);
+  const float track = v.y;
+  const float len = std::max(16.0f, std::round(track * v.y / std::max(1.0f, total)));
+  const float range = max_scroll_for(m).y;
+  const float pos = range > 0 ? std::round((track - len) * scroll_.y / range) : 0.0f;
+  return Rect2(size().x - bar_width(), pos, bar_width(), std::min(len, track));
+}
+
+void ScrollContainer::clamp_scroll_for(glm::vec2 m) { scroll_ = glm::clamp(scroll_, glm::vec2(0.0f), max_scroll_for(m)); }
+
+bool ScrollContainer::vertical_bar_visible() const { return vertical_bar_for(content_minimum()); }
+bool ScrollContainer::horizontal_bar_visible() const { return horizontal_bar_for(content_minimum()); }
+glm::vec2 ScrollContainer::view_size() const { return view_size_for(content_minimum()); }
+glm::vec2 ScrollContainer::max_scroll() const { return max_scroll_for(content_minimum()); }
+Rect2 ScrollContainer::vertical_grabber_rect() const { return vertical_grabber_for(content_minimum()); }
+void ScrollContainer::clamp_scroll() { clamp_scroll_for(content_minimum()); }
 
 glm::vec2 ScrollContainer::get_minimum_size() const {
   const glm::vec2 m = content_minimum();
@@ -75,42 +95,33 @@ glm::vec2 ScrollContainer::get_minimum_size() const {
 }
 
 void ScrollContainer::arrange_children() {
-  clamp_scroll();
-  const glm::vec2 v = view_size();
   const glm::vec2 m = content_minimum();
+  clamp_scroll_for(m);
+  const glm::vec2 v = view_size_for(m);
   const glm::vec2 s(horizontal_scroll_mode == ScrollMode::disabled ? v.x : std::max(v.x, m.x),
                     vertical_scroll_mode == ScrollMode::disabled ? v.y : std::max(v.y, m.y));
   const glm::vec2 off = glm::round(scroll_);
   for (Control* c : layout_children()) fit_child_in_rect(*c, Rect2(-off, s));
 }
 
-Rect2 ScrollContainer::vertical_grabber_rect() const {
-  const glm::vec2 v = view_size();
-  const float total = std::max(content_minimum().y, v.y);
-  const float track = v.y;
-  const float len = std::max(16.0f, std::round(track * v.y / std::max(1.0f, total)));
-  const float range = max_scroll().y;
-  const float pos = range > 0 ? std::round((track - len) * scroll_.y / range) : 0.0f;
-  return Rect2(size().x - bar_width(), pos, bar_width(), std::min(len, track));
-}
-
 void ScrollContainer::draw(Painter& p) {
   if (auto panel = get_theme_stylebox("panel")) p.style_box(*panel, Rect2(0, 0, size().x, size().y));
   const float w = bar_width();
-  if (vertical_bar_visible()) {
-    const glm::vec2 v = view_size();
+  const glm::vec2 m = content_minimum();
+  if (vertical_bar_for(m)) {
+    const glm::vec2 v = view_size_for(m);
     if (auto track = get_theme_stylebox("scroll", "VScrollBar")) p.style_box(*track, Rect2(size().x - w, 0, w, v.y));
     const bool hot = drag_ == Drag::vertical_bar;
     if (auto g = get_theme_stylebox(hot ? "grabber_highlight" : "grabber", "VScrollBar")) {
-      p.style_box(*g, vertical_grabber_rect());
+      p.style_box(*g, vertical_grabber_for(m));
     }
   }
-  if (horizontal_bar_visible()) {
-    const glm::vec2 v = view_size();
+  if (horizontal_bar_for(m)) {
+    const glm::vec2 v = view_size_for(m);
     if (auto track = get_theme_stylebox("scroll", "HScrollBar")) p.style_box(*track, Rect2(0, size().y - w, v.x, w));
-    const float total = std::max(content_minimum().x, v.x);
+    const float total = std::max(m.x, v.x);
     const float len = std::max(16.0f, std::round(v.x * v.x / std::max(1.0f, total)));
-    const float range = max_scroll().x;
+    const float range = max_scroll_for(m).x;
     const float pos = range > 0 ? std::round((v.x - len) * scroll_.x / range) : 0.0f;
     if (auto g = get_theme_stylebox("grabber", "HScrollBar")) p.style_box(*g, Rect2(pos, size().y - w, len, w));
   }

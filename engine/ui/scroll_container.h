@@ -43,6 +43,13 @@ class ScrollContainer : public Container {
   glm::vec2 content_minimum() const;
   float bar_width() const;
   void clamp_scroll();
+  // The same measures for a content minimum size `m` already measured.
+  bool vertical_bar_for(glm::vec2 m) const;
+  bool horizontal_bar_for(glm::vec2 m) const;
+  glm::vec2 view_size_for(glm::vec2 m) const;
+  glm::vec2 max_scroll_for(glm::vec2 m) const;
+  Rect2 vertical_grabber_for(glm::vec2 m) const;
+  void clamp_scroll_for(glm::vec2 m);
   glm::vec2 scroll_{0.0f};
   enum class Drag { none, content, vertical_bar, horizontal_bar } drag_ = Drag::none;
   glm::vec2 drag_origin_{0.0f};

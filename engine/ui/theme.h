@@ -3,6 +3,7 @@
 // type variations ("SubtleButton" based on "Button"). A control resolves an item through its
 // own overrides, then the themes of itself and its ancestors (nearest first; in each, its
 // variation, the variation's base types, then its class types), then the default theme.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,8 +23,10 @@ class ThemeTable {
  public:
   void set(std::string_view type, std::string_view name, T value) {
     items_[std::string(type)][std::string(name)] = std::move(value);
+    ++revision_;
   }
   void clear(std::string_view type, std::string_view name) {
+    ++revision_;
     auto it = items_.find(type);
     if (it != items_.end()) {
       auto jt = it->second.find(name);
@@ -36,9 +39,12 @@ class ThemeTable {
     auto jt = it->second.find(name);
     return jt == it->second.end() ? nullptr : &jt->second;
   }
+  // Raised by every change: controls keep what they resolved while it stays the same.
+  std::uint64_t revision() const { return revision_; }
 
  private:
   std::map<std::string, std::map<std::string, T, std::less<>>, std::less<>> items_;
+  std::uint64_t revision_ = 0;
 };
 
 class Theme {
@@ -65,6 +71,7 @@ class Theme {
   // Declares `variation` a variation of `base_type` ("SubtleButton" of "Button").
   void set_type_variation(std::string_view variation, std::string_view base_type) {
     variations_[std::string(variation)] = std::string(base_type);
+    ++variations_revision_;
   }
   // The base a variation names here; empty when this theme does not declare it.
   std::string_view variation_base(std::string_view variation) const {
@@ -76,8 +83,16 @@ class Theme {
   // flat boxes, sizes that work. It has no font: the game gives one.
   static const Theme& fallback();
 
+  // Grows with every change of a table or a variation (not of the two defaults above, which
+  // are plain fields: whoever compares revisions compares those too).
+  std::uint64_t revision() const {
+    return colors.revision() + constants.revision() + font_sizes.revision() + fonts.revision() + styles.revision() +
+           variations_revision_;
+  }
+
  private:
   std::map<std::string, std::string, std::less<>> variations_;
+  std::uint64_t variations_revision_ = 0;
 };
 
 }  // namespace yt

@@ -105,8 +105,16 @@ void check_text_sizes(const Node& node, std::vector<std::string>* reasons, int* 
     if (dynamic_cast<const Label*>(c) || dynamic_cast<const Button*>(c)) {
       const int size = c->get_theme_font_size("font_size");
       ++*seen;
-      if (size < 24 || size % 12 != 0)
-        reasons->push_back("\"" + text_of(node) + "\" (" + c->name() + ") is drawn at size " + std::to_string(size));
+      if (size < 24 || size % 12 != 0) {
+        // Appended piece by piece: g++ 12 at -O3 warns falsely on a chain of + here.
+        std::string reason = "\"";
+        reason += text_of(node);
+        reason += "\" (";
+        reason += c->name();
+        reason += ") is drawn at size ";
+        reason += std::to_string(size);
+        reasons->push_back(std::move(reason));
+      }
     }
   }
   for (const auto& child : node.children()) check_text_sizes(*child, reasons, seen);

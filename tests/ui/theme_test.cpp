@@ -7,6 +7,9 @@
 #include "engine/ui/container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/style_box.h"
+#include "engine/ui/ui_tree.h"
+
+#include <functional>
 
 namespace yt {
 namespace {
@@ -249,6 +252,101 @@ TEST(ThemeJson, BadEntriesAreNamedAndSkippedTheRestLoads) {
   EXPECT_EQ(t.constants.find("Label", "line_spacing"), nullptr);
   EXPECT_FALSE(load_theme_json("[1, 2]", "skin.json", &t, &problems));
   EXPECT_FALSE(load_theme_json("{broken", "skin.json", &t, &problems));
+}
+
+}  // namespace
+}  // namespace yt
+
+namespace yt {
+namespace {
+
+// What a control resolved is kept from one layout to the next while nothing it depends on
+// changed; each of these changes shows on the next layout.
+struct ThemeChange {
+  const char* what;
+  std::function<void(Control& root, Control& panel, Button& button, std::shared_ptr<Theme>& inner)> apply;
+  Color expected;
+};
+
+class ThemeKeptAcrossLayouts : public ::testing::TestWithParam<ThemeChange> {};
+
+TEST_P(ThemeKeptAcrossLayouts, ShowsOnTheNextLayout) {
+  auto outer = std::make_shared<Theme>();
+  auto inner = std::make_shared<Theme>();
+  outer->set_color("Button", "font_color", Color::hex("111111"));
+  outer->set_color("Label", "font_color", Color::hex("999999"));
+  inner->set_color("Button", "font_color", Color::hex("333333"));
+  Control root;
+  root.theme = outer;
+  auto* panel = root.add<Control>("Panel");
+  panel->theme = inner;
+  auto* button = panel->add<Button>("B", "返回");
+  UiTree tree(&root);
+  tree.set_size({320, 200});
+  tree.layout();
+  ASSERT_EQ(button->get_theme_color("font_color"), Color::hex("333333"));
+  tree.layout();
+  GetParam().apply(root, *panel, *button, inner);
+  tree.layout();
+  EXPECT_EQ(button->get_theme_color("font_color"), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ThemeKeptAcrossLayouts,
+    ::testing::Values(
+        ThemeChange{"a colour of the nearest theme edited",
+                    [](Control&, Control&, Button&, std::shared_ptr<Theme>& inner) {
+                      inner->set_color("Button", "font_color", Color::hex("444444"));
+                    },
+                    Color::hex("444444")},
+        ThemeChange{"the nearest theme's colour cleared",
+                    [](Control&, Control&, Button&, std::shared_ptr<Theme>& inner) {
+                      inner->colors.clear("Button", "font_color");
+                    },
+                    Color::hex("111111")},
+        ThemeChange{"the nearest theme removed",
+                    [](Control&, Control& panel, Button&, std::shared_ptr<Theme>&) { panel.theme = nullptr; },
+                    Color::hex("111111")},
+        ThemeChange{"the nearest theme replaced by another made in its place",
+                    [](Control&, Control& panel, Button&, std::shared_ptr<Theme>& inner) {
+                      inner.reset();
+                      panel.theme.reset();
+                      auto fresh = std::make_shared<Theme>();
+                      fresh->set_color("Button", "font_color", Color::hex("666666"));
+                      panel.theme = fresh;
+                    },
+                    Color::hex("666666")},
+        ThemeChange{"a type variation set on the control",
+                    [](Control&, Control&, Button& button, std::shared_ptr<Theme>& inner) {
+                      inner->set_color("QuietButton", "font_color", Color::hex("777777"));
+                      button.theme_type_variation = "QuietButton";
+                    },
+                    Color::hex("777777")},
+        ThemeChange{"the control moved under the outer theme alone",
+                    [](Control& root, Control& panel, Button& button, std::shared_ptr<Theme>&) {
+                      root.add_child(panel.remove_child(&button));
+                    },
+                    Color::hex("111111")},
+        ThemeChange{"an override added",
+                    [](Control&, Control&, Button& button, std::shared_ptr<Theme>&) {
+                      button.add_theme_color_override("font_color", Color::hex("888888"));
+                    },
+                    Color::hex("888888")}),
+    [](const ::testing::TestParamInfo<ThemeChange>& info) { return "case" + std::to_string(info.index); });
+
+TEST(ThemeKeptAcrossLayouts, DefaultFontSizeOfATheme) {
+  auto theme = std::make_shared<Theme>();
+  theme->default_font_size = 24;
+  Control root;
+  root.theme = theme;
+  auto* label = root.add<Label>("L", "字");
+  UiTree tree(&root);
+  tree.set_size({320, 200});
+  tree.layout();
+  ASSERT_EQ(label->get_theme_font_size("font_size"), 24);
+  theme->default_font_size = 36;  // a plain field: seen on the next layout all the same
+  tree.layout();
+  EXPECT_EQ(label->get_theme_font_size("font_size"), 36);
 }
 
 }  // namespace
