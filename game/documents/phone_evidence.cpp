@@ -117,6 +117,9 @@ void PhoneEvidence::add_header(const std::string& title, const std::string& subt
 VBoxContainer* PhoneEvidence::add_body() {
   scroll_ = screen_->add<ScrollContainer>("Scroll");
   scroll_->size_flags_vertical = size_expand_fill;
+  // The record is what the player came to read: even on a reader shortened for a line over
+  // it, a few messages stay in view (the reader grows rather than hide them all).
+  scroll_->custom_minimum_size.y = 150;
   scroll_->horizontal_scroll_mode = ScrollMode::disabled;
   body_ = scroll_->add<VBoxContainer>("Body");
   body_->separation = 12;
