@@ -6,6 +6,7 @@
 #include "game/controller/game_controller.h"
 #include "game/documents/document_reader.h"
 #include "game/hud/widgets.h"
+#include "game/world/dress_surface_passes.h"
 #include "game/world/world.h"
 
 namespace yt::game {
@@ -21,6 +22,7 @@ void GameController::_show_document(const Effect& effect) {
   soundscape_->set_reading(true);
   active_document = effect.document;
   world_->newspaper_read = story_->has_seen_document("newspaper");
+  if (active_document == "newspaper") run_document_clarity(*world_);
   const StepRecord step = story_->current_step();
   float l = 0.19f, r = 0.81f, t = 0.12f, b = 0.87f;
   if (active_document == "photo") l = 0.08f, r = 0.92f;

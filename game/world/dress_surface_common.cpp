@@ -1,7 +1,5 @@
 #include "game/world/dress_surface_common.h"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -47,16 +45,8 @@ TextureMetric metric_of(const TextureMetrics& metrics, const std::string& name) 
   return it == metrics.end() ? TextureMetric{} : it->second;
 }
 
-std::shared_ptr<Shader> load_surface_shader(const ResourceRoots& roots, const std::string& folder, bool unlit) {
-  const std::string path = folder + "/materials/" + (unlit ? "surface-unlit" : "surface-lit") + ".shader";
-  auto shader = std::make_shared<Shader>();
-  std::string error;
-  if (!roots.read_text(path, &shader->code, &error)) {
-    log::warn("surface textures: " + error);
-    return nullptr;
-  }
-  shader->name = path;
-  return shader;
+std::string surface_shader_path(const std::string& folder, bool unlit) {
+  return folder + "/materials/" + (unlit ? "surface-unlit" : "surface-lit") + ".shader";
 }
 
 std::string surface_texture_path(const std::string& folder, const std::string& name) {

@@ -35,8 +35,8 @@ using TextureMetrics = std::map<std::string, TextureMetric>;
 TextureMetrics load_texture_metrics(const ResourceRoots& roots, const std::string& folder);
 TextureMetric metric_of(const TextureMetrics& metrics, const std::string& name);
 
-// <folder>/materials/surface-lit.shader or surface-unlit.shader; null (reported) when missing.
-std::shared_ptr<Shader> load_surface_shader(const ResourceRoots& roots, const std::string& folder, bool unlit);
+// <folder>/materials/surface-lit.shader or surface-unlit.shader.
+std::string surface_shader_path(const std::string& folder, bool unlit);
 std::string surface_texture_path(const std::string& folder, const std::string& name);
 
 }  // namespace yt::game::dress

@@ -8,5 +8,11 @@ class Room;
 
 // Surface textures -> "surface_texture_audit".
 void run_surface_textures(Room& world);
+// Paper print -> "paper_print_audit" (on the study visual in S00).
+void run_paper_print(Room& world);
+// Document clarity with the world's `newspaper_read` -> "document_clarity_audit" (on the study
+// visual in S00). The controller calls it again when the newspaper has been opened, so the
+// prop on the table shows its content print at once.
+void run_document_clarity(Room& world);
 
 }  // namespace yt::game

@@ -133,14 +133,14 @@ std::vector<Category> targets(const std::string& scene_id) {
   return out;
 }
 
-Variant apply(Node* scene_root, const std::string& scene_id, const std::string& folder, const ResourceRoots& roots) {
+Variant apply(Node* scene_root, const std::string& scene_id, const std::string& folder, const ResourceRoots& roots,
+              ShaderCache& shaders) {
   VariantArray applied, missing;
   if (!scene_root) {
     missing.emplace_back("actual scene root");
     return VariantDict{{"applied", applied}, {"missing", missing}};
   }
   const dress::TextureMetrics metrics = dress::load_texture_metrics(roots, folder);
-  std::shared_ptr<Shader> shaders[2] = {nullptr, nullptr};  // lit, unlit: loaded when first needed
   TextureMeans means(roots);
   for (const Category& category : targets(scene_id)) {
     for (const std::string& path : category.paths) {
@@ -156,8 +156,7 @@ Variant apply(Node* scene_root, const std::string& scene_id, const std::string& 
         continue;
       }
       const bool unlit = authored->shading == Shading::unshaded;
-      std::shared_ptr<Shader>& shader = shaders[unlit ? 1 : 0];
-      if (!shader) shader = dress::load_surface_shader(roots, folder, unlit);
+      std::shared_ptr<Shader> shader = shaders.file(dress::surface_shader_path(folder, unlit));
       if (!shader) {
         missing.emplace_back(path + ": no surface shader");
         continue;

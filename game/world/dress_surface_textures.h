@@ -9,6 +9,7 @@
 #include "engine/core/node.h"
 #include "engine/core/resources.h"
 #include "engine/core/variant.h"
+#include "game/world/shader_cache.h"
 
 namespace yt::game::SurfaceFit {
 
@@ -24,7 +25,9 @@ struct Category {
 // empty for an unknown scene.
 std::vector<Category> targets(const std::string& scene_id);
 
-// Returns the audit {applied: rows, missing: texts}.
-Variant apply(Node* scene_root, const std::string& scene_id, const std::string& folder, const ResourceRoots& roots);
+// Returns the audit {applied: rows, missing: texts}. Shaders come through `shaders`, so that
+// every build shares them.
+Variant apply(Node* scene_root, const std::string& scene_id, const std::string& folder, const ResourceRoots& roots,
+              ShaderCache& shaders);
 
 }  // namespace yt::game::SurfaceFit

@@ -10,9 +10,10 @@ void dress_study_passes(Room& world) {
   run_surface_textures(world);
   dress_lighting(world);
   dress_electric_props(world);
+  run_paper_print(world);
 }
 
-void dress_study_document_clarity(Room&) {}
+void dress_study_document_clarity(Room& world) { run_document_clarity(world); }
 
 void dress_memory_runtime(Room&, const std::string&) {}
 
@@ -23,8 +24,9 @@ void dress_memory_passes(Room& world, const std::string&) {
 void dress_memory_late_passes(Room& world, const std::string&) {
   dress_lighting(world);
   dress_electric_props(world);
+  run_paper_print(world);
 }
 
-void dress_memory_document_clarity(Room&) {}
+void dress_memory_document_clarity(Room& world) { run_document_clarity(world); }
 
 }  // namespace yt::game

@@ -18,6 +18,7 @@
 #include "game/world/node_helpers.h"
 #include "game/world/pixel_glyphs.h"
 #include "game/world/practice_cards.h"
+#include "game/world/shader_cache.h"
 #include "game/world/study_visual.h"
 
 namespace yt::game {
@@ -75,7 +76,8 @@ bool flag_on(const VisualFlags& flags, const std::string& key) {
 }
 
 Room::Room(const ResourceRoots& roots)
-    : Node3D("World"), roots_(roots), models_(std::make_unique<ModelCache>(roots)) {
+    : Node3D("World"), roots_(roots), models_(std::make_unique<ModelCache>(roots)),
+      shaders_(std::make_unique<ShaderCache>(roots)) {
   // Labels draw with the game's pixel font unless set_glyph_source gives another one.
   glyphs_ = make_pixel_glyph_source();
   character_data = read_character_index(roots_);

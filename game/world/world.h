@@ -38,6 +38,7 @@ namespace yt::game {
 
 class StudyVisual;
 class ModelCache;
+class ShaderCache;
 using VisualFlags = std::map<std::string, bool>;
 
 // True when `flags` holds `key` set to true.
@@ -75,6 +76,8 @@ class Room : public Node3D {
   const ResourceRoots& roots() const { return roots_; }
   // Models installed by the builders, loaded once for the whole run.
   ModelCache& models() { return *models_; }
+  // Shaders of the dressing passes, loaded once for the whole run.
+  ShaderCache& shaders() { return *shaders_; }
 
   // The font 3D labels draw with (the game's pixel font).
   void set_glyph_source(std::shared_ptr<GlyphSource> font) { glyphs_ = std::move(font); }
@@ -132,6 +135,7 @@ class Room : public Node3D {
 
   const ResourceRoots& roots_;
   std::unique_ptr<ModelCache> models_;
+  std::unique_ptr<ShaderCache> shaders_;
   std::map<std::string, std::shared_ptr<StandardMaterial>> materials_;
   std::shared_ptr<GlyphSource> glyphs_;
   std::string speaker_;

@@ -11,6 +11,11 @@ namespace {
 
 using game::SurfaceFit::apply;
 
+class SurfaceTextures : public ::testing::Test {
+ protected:
+  game::ShaderCache shaders{ResourceRoots::standard()};
+};
+
 // The study's shell with every target present: walls cream, table and shelf wood.
 std::unique_ptr<Node3D> study_shell() {
   auto root = std::make_unique<Node3D>("RoomShell");
@@ -26,9 +31,9 @@ const VariantDict* row_for(const Variant& audit, const std::string& path) {
   return nullptr;
 }
 
-TEST(SurfaceTextures, ConvertsEveryTargetAndKeepsTheAuthoredColourAsTint) {
+TEST_F(SurfaceTextures, ConvertsEveryTargetAndKeepsTheAuthoredColourAsTint) {
   auto root = study_shell();
-  const Variant audit = apply(root.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard());
+  const Variant audit = apply(root.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard(), shaders);
   EXPECT_TRUE(audit["missing"].as_array().empty());
   ASSERT_EQ(audit["applied"].as_array().size(), 11u);
 
@@ -56,7 +61,7 @@ TEST(SurfaceTextures, ConvertsEveryTargetAndKeepsTheAuthoredColourAsTint) {
   EXPECT_NE(material->shader->code.find("uniform bool use_vertex_color = false;"), std::string::npos);
 }
 
-TEST(SurfaceTextures, MissingHiddenAndUnsupportedTargets) {
+TEST_F(SurfaceTextures, MissingHiddenAndUnsupportedTargets) {
   auto root = study_shell();
   Node* floor = root->get_node("Architecture/Floor");
   floor->parent()->remove_child(floor);
@@ -65,7 +70,7 @@ TEST(SurfaceTextures, MissingHiddenAndUnsupportedTargets) {
   auto custom = std::make_shared<ShaderMaterial>();
   back->material_override = custom;
 
-  const Variant audit = apply(root.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard());
+  const Variant audit = apply(root.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard(), shaders);
   const VariantArray& missing = audit["missing"].as_array();
   ASSERT_EQ(missing.size(), 2u);
   EXPECT_EQ(missing[0].as_string(), "Architecture/Floor");
@@ -76,7 +81,7 @@ TEST(SurfaceTextures, MissingHiddenAndUnsupportedTargets) {
   EXPECT_EQ(back->material_override, custom);
 }
 
-TEST(SurfaceTextures, TextureAverageEntersTheTintAndUnshadedStaysUnshaded) {
+TEST_F(SurfaceTextures, TextureAverageEntersTheTintAndUnshadedStaysUnshaded) {
   auto root = std::make_unique<Node3D>("Scene");
   auto textured = plain(Color::hex("ffffff"));
   auto image = std::make_shared<Image>();
@@ -85,7 +90,7 @@ TEST(SurfaceTextures, TextureAverageEntersTheTintAndUnshadedStaysUnshaded) {
   textured->albedo_image = image;
   textured->shading = Shading::unshaded;
   add_mesh_at(*root, "Geometry/Bed/BodyQuilt", textured);
-  const Variant audit = apply(root.get(), "S05", game::dress::SURFACE_TEXTURES, ResourceRoots::standard());
+  const Variant audit = apply(root.get(), "S05", game::dress::SURFACE_TEXTURES, ResourceRoots::standard(), shaders);
   const VariantDict* quilt = row_for(audit, "Geometry/Bed/BodyQuilt");
   ASSERT_NE(quilt, nullptr);
   EXPECT_EQ(quilt->at("original_color").as_string(), "ffffff");
@@ -97,17 +102,17 @@ TEST(SurfaceTextures, TextureAverageEntersTheTintAndUnshadedStaysUnshaded) {
   EXPECT_EQ(m->shading, Shading::unshaded);
 }
 
-TEST(SurfaceTextures, RunsOnceOnABuildAndAlikeOnAFreshOne) {
+TEST_F(SurfaceTextures, RunsOnceOnABuildAndAlikeOnAFreshOne) {
   auto first = study_shell();
-  const Variant a = apply(first.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard());
-  const Variant again = apply(first.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard());
+  const Variant a = apply(first.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard(), shaders);
+  const Variant again = apply(first.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard(), shaders);
   EXPECT_TRUE(again["applied"].as_array().empty()) << "a converted mesh is never converted twice";
   auto fresh = study_shell();
-  const Variant b = apply(fresh.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard());
+  const Variant b = apply(fresh.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard(), shaders);
   EXPECT_EQ(a, b);
 }
 
-TEST(SurfaceTextures, SceneTables) {
+TEST_F(SurfaceTextures, SceneTables) {
   auto categories = [](const std::string& scene) {
     std::vector<std::string> names;
     for (const auto& c : game::SurfaceFit::targets(scene)) names.push_back(c.name);
@@ -117,7 +122,7 @@ TEST(SurfaceTextures, SceneTables) {
   EXPECT_EQ(categories("S05"), (std::vector<std::string>{"floor", "wall", "fabric"}));
   EXPECT_EQ(categories("S02"), (std::vector<std::string>{"floor", "wall", "wood", "fabric"}));
   EXPECT_TRUE(game::SurfaceFit::targets("S99").empty());
-  const Variant none = apply(nullptr, "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard());
+  const Variant none = apply(nullptr, "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard(), shaders);
   EXPECT_EQ(none["missing"].as_array().size(), 1u);
 }
 
