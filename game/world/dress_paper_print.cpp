@@ -47,6 +47,9 @@ std::shared_ptr<ShaderMaterial> overlay(std::shared_ptr<Shader> shader, const st
   m->transparency = Transparency::alpha;
   m->filter = Filter::nearest;
   m->repeat = false;
+  // A print belongs to its sheet: drawn before every other see-through thing, so text and
+  // labels lying on the sheet stay on top of it.
+  m->render_priority = -1;
   const Aabb box = mesh.local_aabb();
   m->set_param("print_texture", texture);
   m->set_param("bounds_min", box.position);
