@@ -1,5 +1,6 @@
 #include "game/verify/release_check.h"
 #include "game/verify/bubble_checks.h"
+#include "game/verify/checks_documents.h"
 #include "game/verify/guidance_checks.h"
 #include "game/verify/ui_checks.h"
 #include "game/verify/world_checks.h"
@@ -77,6 +78,9 @@ CheckRegistry standard_release_checks() {
   registry.add("comic", check_comic);
   registry.add("clicks", check_clicks);
   registry.add("bubble_anchor", check_bubble_anchor);
+  registry.add("paper", check_paper);
+  registry.add("phone", check_phone);
+  registry.add("closure", check_closure);
   return registry;
 }
 
