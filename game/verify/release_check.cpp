@@ -1,6 +1,9 @@
 #include "game/verify/release_check.h"
 #include "game/verify/bubble_checks.h"
 #include "game/verify/checks_documents.h"
+#include "game/verify/checks_input.h"
+#include "game/verify/checks_story.h"
+#include "game/verify/checks_voice.h"
 #include "game/verify/guidance_checks.h"
 #include "game/verify/ui_checks.h"
 #include "game/verify/world_checks.h"
@@ -81,6 +84,13 @@ CheckRegistry standard_release_checks() {
   registry.add("paper", check_paper);
   registry.add("phone", check_phone);
   registry.add("closure", check_closure);
+  registry.add("keys", check_keys);
+  registry.add("look_inertia", check_look_inertia);
+  registry.add("meal", check_meal);
+  registry.add("title", check_title);
+  registry.add("voice", check_voice);
+  registry.add("memory_intro", check_memory_intro);
+  registry.add("cinematic", check_cinematic);
   return registry;
 }
 

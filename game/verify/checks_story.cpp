@@ -1,0 +1,196 @@
+#include "game/verify/checks_story.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/resources.h"
+#include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
+#include "game/audio/dialogue_voice.h"
+#include "game/hud/widgets.h"
+#include "game/verify/check_run.h"
+#include "game/world/study_visual.h"
+#include "game/world/world.h"
+
+namespace yt::game::verify {
+namespace {
+
+bool meal_on_table(GameController& game) {
+  StudyVisual* study = game.world().study_visual;
+  return study && study->meal && study->meal->is_visible_in_tree();
+}
+
+bool clears_meal(const std::string& text) {
+  return text.find("收碗") != std::string::npos || text.find("饭后") != std::string::npos;
+}
+
+int visible_title_characters(const Label& label) {
+  const int all = static_cast<int>(label.total_character_count());
+  return label.visible_characters < 0 ? all : std::min<int>(static_cast<int>(label.visible_characters), all);
+}
+
+}  // namespace
+
+CheckResult check_meal(const CheckContext& context) {
+  CheckRun run;
+  if (!run.open_at(context, "P06")) return run.result();
+  GameController& game = run.game();
+  const StepRecord p06 = game.story().current_step();
+  const auto trigger = std::find_if(p06.after.begin(), p06.after.end(), [](const Line& l) { return clears_meal(l.text); });
+  if (trigger == p06.after.end()) return CheckResult::fail({"no line of the P06 staging clears the meal"});
+  const int trigger_index = static_cast<int>(trigger - p06.after.begin());
+
+  run.expect(meal_on_table(game) && !game.visual_flag_map().at("meal_finished"),
+             "at P06 the meal stands on the study table", "at P06 the meal is not on the study table");
+
+  // The step: its memory, back, the answer; then its staging, line by line.
+  game._interact(p06.target);
+  run.step_until([&] { return game.story().current_scene() != kStudyScene && !game.is_busy(); }, 2400);
+  game._return_memory();
+  run.step_until([&] { return game.story().current_scene() == kStudyScene && !game.is_busy(); }, 2400);
+  run.settle();
+  if (!game.hud().response_button->visible()) {
+    run.fail("no answer offered at P06 after its memory");
+    return run.result();
+  }
+  game._choose_response();
+  bool staging_seen = false;
+  int wrong_before = -1, wrong_after = -1;
+  for (int frame = 0; frame < 9000; ++frame) {
+    const bool staging = game.current_lines().size() == p06.after.size() && game.current_lines().size() > 0 &&
+                         game.current_lines()[0].text == p06.after[0].text;
+    if (staging && !game.is_busy() && !game.stage_line_pending()) {
+      staging_seen = true;
+      const int i = game.current_line_index();
+      const bool on = meal_on_table(game);
+      if (i < trigger_index && !on && wrong_before < 0) wrong_before = i;
+      if (i >= trigger_index && on && wrong_after < 0) wrong_after = i;
+    }
+    if (game.story().current_step_id() == "P07" && run.drive().idle()) break;
+    if (game.dialogue_shown() && !game.is_busy()) game._next_line();
+    run.step();
+  }
+  run.expect(staging_seen, "the P06 staging played its " + std::to_string(p06.after.size()) + " lines",
+             "the P06 staging was never seen playing");
+  run.expect(wrong_before < 0, "the meal stays on the table through the staging's first " +
+                                   std::to_string(trigger_index) + " lines",
+             "the meal was cleared early, at staging line " + std::to_string(wrong_before));
+  run.expect(wrong_after < 0, "the meal is gone from the line \"" + trigger->text + "\" on",
+             "the meal is still on the table at staging line " + std::to_string(wrong_after) + " (the clearing line is " +
+                 std::to_string(trigger_index) + ")");
+  run.expect(game.story().current_step_id() == "P07" && game.story().flags().meal_finished &&
+                 game.visual_flag_map().at("meal_finished") && !meal_on_table(game),
+             "after the staging the story is at P07 with meal_finished, the table cleared",
+             "after the staging: step " + std::string(game.story().current_step_id()) + ", meal " +
+                 (meal_on_table(game) ? "on the table" : "cleared"));
+  run.shot("meal-cleared.png");
+
+  // The next start resumes with the table cleared.
+  if (!run.restart_and_resume()) return run.result();
+  GameController& resumed = run.game();
+  run.expect(resumed.story().current_step_id() == "P07" && !meal_on_table(resumed) &&
+                 resumed.visual_flag_map().at("meal_finished"),
+             "resumed at P07, the table is still cleared", "after a resume at P07 the meal is back on the table");
+  return run.result();
+}
+
+CheckResult check_title(const CheckContext& context) {
+  CheckRun run;
+  if (!run.open_at(context, "P11")) return run.result();
+  GameController& game = run.game();
+  std::vector<double> times;
+  double offset = 0.0;
+  {
+    std::string text, error;
+    const ResourceRoots& roots = context.roots ? *context.roots : ResourceRoots::standard();
+    if (!roots.read_text("assets/ending_title_v1/ending-caption.json", &text, &error))
+      return CheckResult::fail({"the ending caption could not be read: " + error});
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("character_cues"))
+      return CheckResult::fail({"assets/ending_title_v1/ending-caption.json has no character_cues"});
+    for (const auto& c : j["character_cues"]) times.push_back(c.value("source_audio_time_seconds", 0.0));
+    if (j.contains("audio_playback")) offset = j["audio_playback"].value("start_offset_seconds", 0.0);
+  }
+
+  // The call record read and put down with the answer ready: the ending starts.
+  game._interact("phone");
+  run.step(3);
+  game._switch_document("call");
+  run.step(3);
+  run.settle();
+  game._close_document();
+  if (!run.step_until([&] {
+        if (game.dialogue_shown() && !game.is_busy()) game._next_line();
+        return game.final_sentence_playing() || game.black_ending_locked();
+      },
+                      9000)) {
+    run.fail("the ending's final sentence never started after the call record was put down at P11");
+    return run.result();
+  }
+  run.expect(game.story().ended(), "putting the call record down at P11 ends the story and starts the final sentence",
+             "the final sentence started but the story has not ended");
+
+  // On black: the title types itself on the voice's character times.
+  Label& title = *game.hud().ending_label;
+  DialogueVoice& voice = game.voice();
+  int worst = 0, most = 0, steps_seen = 0, last = 0;
+  bool monotonic = true, menu_opened = false, on_voice = false, from_offset = true, black = true;
+  double first_position = -1.0;
+  for (int frame = 0; frame < 1800; ++frame) {
+    run.step();
+    if (!game.final_sentence_playing() && !voice.is_playing()) break;
+    if (!title.visible() || title.text() != ENDING_TITLE) continue;
+    if (voice.active_id() != FINAL_VOICE_ID) continue;
+    on_voice = true;
+    const double position = voice.playback_position();
+    if (first_position < 0) {
+      first_position = position;
+      from_offset = position >= offset - 0.05;
+    }
+    const int expected = static_cast<int>(std::count_if(times.begin(), times.end(), [&](double t) { return t <= position; }));
+    const int shown = visible_title_characters(title);
+    worst = std::max(worst, std::abs(shown - expected));
+    if (shown < last) monotonic = false;
+    if (shown != last) ++steps_seen;
+    last = shown;
+    most = std::max(most, shown);
+    black = black && game.black_ending_locked() && game.hud().eyelids->closure() >= 0.999f &&
+            game.hud().curtain->visible() && game.hud().curtain->color.a >= 0.99f;
+    if (frame == 30) {
+      run.key(SDL_SCANCODE_ESCAPE);  // the menu cannot be opened on the black
+      run.step();
+      menu_opened = game.is_paused();
+    }
+  }
+  run.expect(on_voice, "the title card shows while the voice " + std::string(FINAL_VOICE_ID) + " speaks",
+             "the title card never showed over the voice " + std::string(FINAL_VOICE_ID));
+  run.expect(from_offset, "the final sentence plays from its start offset " + std::to_string(offset) + " s",
+             "the final sentence played from " + std::to_string(first_position) + " s instead of " +
+                 std::to_string(offset) + " s");
+  run.expect(worst <= 1 && monotonic && steps_seen >= 3,
+             "the title reveals character by character on the " + std::to_string(times.size()) +
+                 " cue times (within one character, " + std::to_string(steps_seen) + " steps)",
+             "the title does not follow the voice's character times: off by " + std::to_string(worst) + ", " +
+                 std::to_string(steps_seen) + " steps" + (monotonic ? "" : ", going backwards"));
+  run.expect(black, "the screen stays locked black under the title: curtain opaque, eyes locked shut",
+             "the screen under the title is not locked black");
+  run.expect(!menu_opened, "Esc on the black does not open the menu", "Esc opened the pause menu on the black");
+  run.shot("title-card.png");
+
+  // After the voice: the whole title, then "感谢游玩" three seconds later.
+  run.step(2);
+  run.expect(title.visible() && title.text() == ENDING_TITLE && visible_title_characters(title) == 6,
+             "when the voice ends the whole title \"谁都没说实话\" stands",
+             "when the voice ended the title reads \"" + title.text() + "\" with " +
+                 std::to_string(visible_title_characters(title)) + " characters");
+  const double dt = run.app().options().fixed_dt;
+  run.step(static_cast<int>(2.7 / dt));
+  const bool early = title.text() == "感谢游玩";
+  run.step(static_cast<int>(0.6 / dt));
+  run.expect(!early && title.visible() && title.text() == "感谢游玩" && game.black_ending_locked(),
+             "three seconds later the card reads \"感谢游玩\" and the black stays",
+             early ? "\"感谢游玩\" came before three seconds" : "after three seconds the card reads \"" + title.text() + "\"");
+  return run.result();
+}
+
+}  // namespace yt::game::verify
