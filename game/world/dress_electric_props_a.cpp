@@ -1,7 +1,9 @@
 #include "game/world/dress_electric_props_a.h"
 
 #include <cmath>
+#include <algorithm>
 #include <map>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -137,9 +139,24 @@ bool build_game_night(Builder& b, VariantArray& missing) {
   return true;
 }
 
+// The world box of the mesh at `path` under the root, if there is one.
+std::optional<Aabb> box_at(Builder& b, const char* path) {
+  if (auto* mesh = dynamic_cast<MeshInstance3D*>(b.root().get_node(path))) return world_box(*mesh);
+  return std::nullopt;
+}
+
 void build_packing_room(Builder& b) {
-  b.wall_set("DoorWallElectrical", {-2.726f, 1.18f, -0.58f}, 90.0f, 0.32f);
-  Node3D* fan = b.group("StaticWallFan", {0.35f, 2.65f, -2.99f});
+  // The fixtures keep to the room's side of its walls and under its ceiling: where the built
+  // room is smaller than the fixtures' usual places, they move onto the wall faces.
+  glm::vec3 switch_point{-2.726f, 1.18f, -0.58f};
+  if (auto wall = box_at(b, "Geometry/RoomShell/LeftWall"))
+    switch_point.x = std::max(switch_point.x, wall->end().x + 0.006f);
+  glm::vec3 fan_point{0.35f, 2.65f, -2.99f};
+  if (auto wall = box_at(b, "Geometry/RoomShell/BackWall")) fan_point.z = std::max(fan_point.z, wall->end().z + 0.122f);
+  if (auto ceiling = box_at(b, "Geometry/RoomShell/Ceiling"))
+    fan_point.y = std::min(fan_point.y, ceiling->position.y - 0.19f);
+  b.wall_set("DoorWallElectrical", switch_point, 90.0f, 0.32f);
+  Node3D* fan = b.group("StaticWallFan", fan_point);
   add_part(*fan, "WallMount", {0, -0.08f, -0.111f}, {0.075f, 0.2f, 0.022f}, b.material("666e5b"));
   add_part(*fan, "Support", {0, -0.095f, -0.05f}, {0.035f, 0.04f, 0.12f}, b.material("666e5b"));
   auto* housing = add_cylinder(*fan, {0, 0, 0}, 0.1f, 0.035f, b.material("636c58"), 12, "MotorHousing");

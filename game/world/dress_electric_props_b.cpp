@@ -177,7 +177,8 @@ void build(Builder& b, const std::string& scene, const std::string& wall) {
     b.shelf_radio("Geometry/BookShelf/Shelf0_75");
     b.conduit(1.5f, 1.223f, 1.57f);
   } else if (scene == "S02") {
-    b.wall_fan(-1.1f, 1.78f);
+    // The practice room's window sits on this wall around x = -1.15; the fan hangs beside it.
+    b.wall_fan(-2.1f, 1.78f);
     b.wall_switch(1.2f, 1.32f);
     b.outlet(1.2f, 0.3f);
   } else if (scene == "S03") {
