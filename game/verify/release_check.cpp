@@ -4,6 +4,7 @@
 #include "game/verify/checks_input.h"
 #include "game/verify/checks_story.h"
 #include "game/verify/checks_voice.h"
+#include "game/verify/dressing_checks.h"
 #include "game/verify/guidance_checks.h"
 #include "game/verify/ui_checks.h"
 #include "game/verify/world_checks.h"
@@ -91,6 +92,8 @@ CheckRegistry standard_release_checks() {
   registry.add("voice", check_voice);
   registry.add("memory_intro", check_memory_intro);
   registry.add("cinematic", check_cinematic);
+  registry.add("posters", check_posters);
+  registry.add("additions", check_additions);
   return registry;
 }
 

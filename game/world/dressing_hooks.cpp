@@ -1,5 +1,6 @@
 // The dressing passes in their fixed order; each line is one pass (see dressing_sequence.h).
 #include "game/world/dress_electric_pass.h"
+#include "game/world/dress_fittings_pass.h"
 #include "game/world/dress_lighting_pass.h"
 #include "game/world/dress_surface_passes.h"
 #include "game/world/dressing_sequence.h"
@@ -10,6 +11,7 @@ void dress_study_passes(Room& world) {
   run_surface_textures(world);
   dress_lighting(world);
   dress_electric_props(world);
+  dress_study_posters(world);
   run_paper_print(world);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// The fitting passes as the world's build runs them (posters, room decor, room richness,
+// geometry corrections, the packing table's front fit), audits stored on the scene root.
+#include <string>
+
+namespace yt::game {
+
+class Room;
+
+void dress_study_posters(Room& world);
+
+}  // namespace yt::game
