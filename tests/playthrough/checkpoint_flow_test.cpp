@@ -15,37 +15,14 @@
 #include "game/hud/widgets.h"
 #include "game/story/checkpoint.h"
 #include "game/verify/game_driver.h"
+#include "tests/playthrough/game_fixture.h"
 
 namespace yt::game {
 namespace {
 
-class CheckpointFlow : public ::testing::Test {
+class CheckpointFlow : public GameFixture {
  protected:
-  void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() / ("yetan-checkpoint-flow-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    AppOptions options;
-    options.width = 640;
-    options.height = 400;
-    options.fixed_dt = 1.0 / 30.0;
-    std::string error;
-    app_ = App::open(options, &error);
-    ASSERT_TRUE(app_) << error;
-  }
-  void TearDown() override {
-    game_.reset();
-    app_.reset();
-    std::filesystem::remove_all(home_);
-  }
-  void start() {
-    GameOptions options;
-    options.headless_audio = true;
-    std::string error;
-    game_ = GameController::create(*app_, options, &error);
-    ASSERT_TRUE(game_) << error;
-  }
+  void start() { game_ = GameFixture::start(); }
   static std::string read(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -53,9 +30,6 @@ class CheckpointFlow : public ::testing::Test {
     return s.str();
   }
 
-  std::filesystem::path home_;
-  std::unique_ptr<App> app_;
-  std::unique_ptr<GameController> game_;
 };
 
 TEST_F(CheckpointFlow, ADamagedFileStartsTheOpeningWithResumeRefusedAndStaysUntouched) {

@@ -16,54 +16,21 @@
 #include "game/hud/widgets.h"
 #include "game/story/checkpoint.h"
 #include "game/verify/game_driver.h"
-#include "tests/support/headless.h"
+#include "tests/playthrough/game_fixture.h"
 
 namespace yt::game {
 namespace {
 
 using verify::GameDriver;
 
-class Playthrough : public ::testing::Test {
+class Playthrough : public GameFixture {
  protected:
-  void SetUp() override {
-    data_home_ = std::filesystem::temp_directory_path() /
-                 ("yetan-playthrough-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data_home_);
-    std::filesystem::create_directories(data_home_);
-    setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
-    AppOptions options;
-    options.width = 640;
-    options.height = 400;
-    options.fixed_dt = 1.0 / 30.0;
-    std::string error;
-    app_ = App::open(options, &error);
-    ASSERT_TRUE(app_) << error;
-  }
-  void TearDown() override {
-    game_.reset();
-    app_.reset();
-    std::filesystem::remove_all(data_home_);
-  }
-
-  std::unique_ptr<GameController> start() {
-    GameOptions options;
-    options.headless_audio = true;
-    std::string error;
-    auto game = GameController::create(*app_, options, &error);
-    EXPECT_TRUE(game) << error;
-    return game;
-  }
-
   // The checkpoint on disk, or null when there is none.
   nlohmann::json saved() const {
     std::ifstream in(checkpoint_path());
     if (!in) return nullptr;
     return nlohmann::json::parse(in, nullptr, false);
   }
-
-  std::filesystem::path data_home_;
-  std::unique_ptr<App> app_;
-  std::unique_ptr<GameController> game_;
 };
 
 std::string joined(const std::vector<std::string>& errors) {

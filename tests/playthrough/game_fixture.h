@@ -1,0 +1,54 @@
+#pragma once
+// The real game in a small fixed-step window, with a data folder of its own for the checkpoint,
+// for the tests that play it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/platform/app.h"
+#include "game/controller/game_controller.h"
+
+namespace yt::game {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_home_ = std::filesystem::temp_directory_path() / ("yetan-game-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data_home_);
+    std::filesystem::create_directories(data_home_);
+    setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
+    AppOptions options;
+    options.width = 640;
+    options.height = 400;
+    options.fixed_dt = 1.0 / 30.0;
+    std::string error;
+    app_ = App::open(options, &error);
+    ASSERT_TRUE(app_) << error;
+  }
+  void TearDown() override {
+    game_.reset();
+    app_.reset();
+    std::filesystem::remove_all(data_home_);
+  }
+
+  // A game as the player starts it (a checkpoint on disk is offered, not resumed).
+  std::unique_ptr<GameController> start() {
+    GameOptions options;
+    options.headless_audio = true;
+    std::string error;
+    auto game = GameController::create(*app_, options, &error);
+    EXPECT_TRUE(game) << error;
+    return game;
+  }
+
+  std::filesystem::path data_home_;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<GameController> game_;
+};
+
+}  // namespace yt::game
