@@ -6,6 +6,7 @@
 #include "game/verify/checks_voice.h"
 #include "game/verify/dressing_checks.h"
 #include "game/verify/guidance_checks.h"
+#include "game/verify/readability_checks.h"
 #include "game/verify/ui_checks.h"
 #include "game/verify/world_checks.h"
 
@@ -94,6 +95,7 @@ CheckRegistry standard_release_checks() {
   registry.add("cinematic", check_cinematic);
   registry.add("posters", check_posters);
   registry.add("additions", check_additions);
+  registry.add("readability", check_readability);
   return registry;
 }
 
