@@ -138,9 +138,9 @@ CheckResult check_additions(const CheckContext& context) {
   };
   const std::vector<Case> cases = {
       {"S00", "P01", {"lighting_upgrade_audit", "electric_props_a_audit"}, "LightingUpgradeV1/StudyLampShade", true},
-      {"S02", "P02", {"lighting_upgrade_audit", "electric_props_b_audit"}, "SceneElectricPropsBV1/WallSwitch"},
-      {"S04", "P04", {"lighting_upgrade_audit", "electric_props_a_audit"}, "SceneElectricPropsAV1/ConnectedPowerLeads"},
-      {"S06", "P06", {"lighting_upgrade_audit", "electric_props_a_audit"}, nullptr},
+      {"S02", "P02", {"lighting_upgrade_audit", "electric_props_b_audit", "room_decor_audit"}, "RoomDecorV1/WallShelf"},
+      {"S04", "P04", {"lighting_upgrade_audit", "electric_props_a_audit", "room_decor_audit"}, "SceneElectricPropsAV1/ConnectedPowerLeads"},
+      {"S06", "P06", {"lighting_upgrade_audit", "electric_props_a_audit", "room_decor_audit"}, "RoomDecorV1/SeaPrint"},
   };
   for (const Case& c : cases) {
     run.world->build(c.scene, {}, c.step);

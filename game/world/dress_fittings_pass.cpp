@@ -1,5 +1,6 @@
 #include "game/world/dress_fittings_pass.h"
 
+#include "game/world/dress_fittings_decor.h"
 #include "game/world/dress_fittings_posters.h"
 #include "game/world/study_visual.h"
 #include "game/world/world.h"
@@ -9,6 +10,12 @@ namespace yt::game {
 void dress_study_posters(Room& world) {
   if (world.study_visual && world.study_visual->room_shell)
     StudyPosters::apply(*world.study_visual->room_shell, world.roots());
+}
+
+void dress_room_decor(Room& world) {
+  const std::string& id = world.scene_id;
+  if (!world.memory_scene || !(id == "S02" || id == "S03" || id == "S04" || id == "S06")) return;
+  world.memory_scene->set_meta("room_decor_audit", RoomDecor::apply(*world.memory_scene, id, world.roots()));
 }
 
 }  // namespace yt::game

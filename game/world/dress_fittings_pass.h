@@ -8,5 +8,7 @@ namespace yt::game {
 class Room;
 
 void dress_study_posters(Room& world);
+// S02, S03, S04, S06 -> "room_decor_audit".
+void dress_room_decor(Room& world);
 
 }  // namespace yt::game

@@ -24,6 +24,7 @@ void dress_memory_passes(Room& world, const std::string&) {
 }
 
 void dress_memory_late_passes(Room& world, const std::string&) {
+  dress_room_decor(world);
   dress_lighting(world);
   dress_electric_props(world);
   run_paper_print(world);
