@@ -1,6 +1,7 @@
 #include "game/world/dress_surface_passes.h"
 
 #include "game/world/dress_paper_print.h"
+#include "game/world/dress_patterns_room.h"
 #include "game/world/dress_surface_common.h"
 #include "game/world/dress_surface_textures.h"
 #include "game/world/shader_cache.h"
@@ -28,6 +29,12 @@ void run_surface_textures(Room& world) {
   if (!root) return;
   root->set_meta("surface_texture_audit", SurfaceFit::apply(root, world.scene_id, dress::SURFACE_TEXTURES, world.roots(),
                                                                    world.shaders()));
+}
+
+void run_room_patterns(Room& world) {
+  Node3D* root = scene_root(world);
+  if (!root) return;
+  root->set_meta("room_patterns_audit", RoomPatterns::apply(world));
 }
 
 void run_paper_print(Room& world) {

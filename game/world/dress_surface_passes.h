@@ -8,6 +8,8 @@ class Room;
 
 // Surface textures -> "surface_texture_audit".
 void run_surface_textures(Room& world);
+// Room patterns -> "room_patterns_audit".
+void run_room_patterns(Room& world);
 // Paper print -> "paper_print_audit" (on the study visual in S00).
 void run_paper_print(Room& world);
 // Document clarity with the world's `newspaper_read` -> "document_clarity_audit" (on the study
