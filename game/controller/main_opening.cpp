@@ -8,6 +8,7 @@
 #include "game/audio/speaking_mouth.h"
 #include "game/controller/game_controller.h"
 #include "game/hud/widgets.h"
+#include "game/world/dress_lighting_upgrade.h"
 #include "game/world/world.h"
 
 namespace yt::game {
@@ -183,6 +184,8 @@ void GameController::lock_ending_view() {
   hud_.curtain->color.a = 1.0f;
   _hide_cinematic_hud();
   world_->set_speaker("");
+  // The screen behind the black card goes dark with it.
+  LightingUpgrade::set_screen_power(*world_, false);
   busy = true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/world/dress_fittings_pass.h"
 
 #include "game/world/dress_fittings_decor.h"
+#include "game/world/dress_fittings_front.h"
 #include "game/world/dress_fittings_posters.h"
 #include "game/world/study_visual.h"
 #include "game/world/world.h"
@@ -10,6 +11,11 @@ namespace yt::game {
 void dress_study_posters(Room& world) {
   if (world.study_visual && world.study_visual->room_shell)
     StudyPosters::apply(*world.study_visual->room_shell, world.roots());
+}
+
+void dress_front_fit(Room& world) {
+  if (world.scene_id == "S06" && world.memory_scene)
+    world.memory_scene->set_meta("front_seat_audit", FrontFit::apply(*world.memory_scene));
 }
 
 void dress_room_decor(Room& world) {

@@ -18,7 +18,9 @@ void dress_study_passes(Room& world) {
 
 void dress_study_document_clarity(Room& world) { run_document_clarity(world); }
 
-void dress_memory_runtime(Room&, const std::string&) {}
+void dress_memory_runtime(Room& world, const std::string&) {
+  dress_front_fit(world);
+}
 
 void dress_memory_passes(Room& world, const std::string&) {
   run_surface_textures(world);
