@@ -56,7 +56,8 @@ void SpeakingMouth::update(double t, bool playing) {
     return;
   }
   const auto& seq = frames_[closed_];
-  const int frame = static_cast<int>(std::floor(t / 0.11)) % static_cast<int>(seq.size());
+  // Seven frames a second of the voice's own time, so the mouth pauses and resumes with it.
+  const int frame = static_cast<int>(std::floor(t * 7.0)) % static_cast<int>(seq.size());
   image_->texture = seq[static_cast<size_t>(frame)];
 }
 

@@ -1,6 +1,7 @@
 #include "game/verify/checks_voice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -150,7 +151,21 @@ CheckResult check_voice(const CheckContext& context) {
   if (!figure) figure = figure_of(game, actor);
   std::set<std::string> frames_seen;
   std::string closed;
-  int mismatches = 0, samples = 0;
+  int mismatches = 0, samples = 0, mouth_wrong = 0, mouth_samples = 0;
+  nlohmann::json mouth_index;
+  {
+    std::string text;
+    const ResourceRoots& roots = context.roots ? *context.roots : ResourceRoots::standard();
+    if (roots.read_text("assets/speaking_mouth_v1/index.json", &text)) mouth_index = nlohmann::json::parse(text, nullptr, false);
+  }
+  // The mouth runs closed, half-open, open, half-open, seven frames a second of the voice's time.
+  auto mouth_at = [&](double seconds) -> std::string {
+    if (closed.empty() || !mouth_index.is_object() || !mouth_index.contains(closed)) return {};
+    const auto& pair = mouth_index[closed];
+    if (!pair.is_array() || pair.size() < 2) return {};
+    const std::string seq[4] = {closed, pair[0].get<std::string>(), pair[1].get<std::string>(), pair[0].get<std::string>()};
+    return seq[static_cast<int>(std::floor(seconds * 7.0)) % 4];
+  };
   std::set<long> reveal_counts;
   while (voice.is_playing() && voice.active_id() == id && samples < 1200) {
     const double t = voice.playback_position();
@@ -163,6 +178,10 @@ CheckResult check_voice(const CheckContext& context) {
     if (figure) {
       frames_seen.insert(figure->texture);
       if (figure->has_meta("mouth_source_path")) closed = figure->meta("mouth_source_path").as_string();
+      if (!closed.empty()) {
+        ++mouth_samples;
+        mouth_wrong += figure->texture != mouth_at(t) && figure->texture != mouth_at(std::max(0.0, t - dt));
+      }
     }
     ++samples;
     run.step();
@@ -176,6 +195,11 @@ CheckResult check_voice(const CheckContext& context) {
              actor + "'s mouth moves through " + std::to_string(frames_seen.size()) + " frames while speaking",
              figure ? actor + "'s mouth showed " + std::to_string(frames_seen.size()) + " frames while speaking"
                     : "the speaker " + actor + " has no painted figure");
+  run.expect(mouth_samples > 10 && mouth_wrong <= 2,
+             "the mouth frame follows the voice's time, seven frames a second (" + std::to_string(mouth_samples) +
+                 " frames)",
+             "the mouth frame is off the voice's time (closed, half, open, half at seven a second) in " +
+                 std::to_string(mouth_wrong) + " of " + std::to_string(mouth_samples) + " frames");
   run.step(2);
   run.expect(figure && figure->texture == closed && !figure->has_meta("mouth_source_path"),
              "when the voice ends the mouth closes on " + closed,
