@@ -236,7 +236,12 @@ CheckResult check_closure(const CheckContext& context) {
                                           "P07", "P08", "P09", "P10", "P11"};
   for (const std::string& id : steps) {
     if (id != "P01") {
-      const auto record = checkpoint_at_step(run.data(), id);
+      auto record = checkpoint_at_step(run.data(), id);
+      // The quotes of first visits are the memory_intro check's: here every memory opens at once.
+      if (record) {
+        (*record)["memory_intros_seen"][id] = true;
+        (*record)["memory_intros_seen"]["watch"] = true;
+      }
       std::string error;
       if (!record || !write_file_atomic(saved_file, checkpoint_file_text(*record), &error)) {
         run.fail("no checkpoint for " + id + " " + error);
@@ -282,6 +287,7 @@ CheckResult check_closure(const CheckContext& context) {
         run.expect(watch && back, id + ": the watch memory S03 returns into S02",
                    id + ": the watch memory did not enter and return into S02");
       }
+      std::filesystem::remove(saved_file);  // what is on disk now must be written by the way back
       game._return_memory();
       run.step_until([&] { return game.story().current_scene() == kStudyScene && !game.is_busy(); }, 2400);
       run.step(3);

@@ -46,6 +46,7 @@ bool wait_for_spoken_line(CheckRun& run) {
 
 CheckResult check_keys(const CheckContext& context) {
   CheckRun run;
+  run.step_seconds = 1.0 / 30.0;  // the arrows hold for seconds: coarser steps, same glide
   if (!run.open_at(context, "P01")) return run.result();
   GameController& game = run.game();
 
@@ -62,29 +63,29 @@ CheckResult check_keys(const CheckContext& context) {
   // The arrows turn the view while held, and stop at the limits.
   const glm::vec2 start = angles(game);
   run.key_down(SDL_SCANCODE_RIGHT);
-  run.step(30);
+  run.step(15);
   const glm::vec2 half = angles(game);
-  run.step(150);
+  run.step(60);
   run.key_up(SDL_SCANCODE_RIGHT);
-  run.step(90);
+  run.step(45);
   const glm::vec2 right = angles(game);
   run.expect(half.y < start.y - 5.0f && std::abs(right.y + 70.0f) < 0.01f,
              "holding → turns the view right and stops at yaw -70 (" + angles_str(right) + ")",
              "holding → moved the view from " + angles_str(start) + " to " + angles_str(half) + " and then " +
                  angles_str(right) + " instead of stopping at yaw -70");
   run.key_down(SDL_SCANCODE_UP);
-  run.step(180);
-  run.key_up(SDL_SCANCODE_UP);
   run.step(90);
+  run.key_up(SDL_SCANCODE_UP);
+  run.step(45);
   const glm::vec2 up = angles(game);
   run.expect(std::abs(up.x - 24.0f) < 0.01f, "holding ↑ raises the view to pitch 24 and no further",
              "holding ↑ left the view at " + angles_str(up) + " instead of pitch 24");
   run.key_down(SDL_SCANCODE_LEFT);
   run.key_down(SDL_SCANCODE_DOWN);
-  run.step(60);
+  run.step(30);
   run.key_up(SDL_SCANCODE_LEFT);
   run.key_up(SDL_SCANCODE_DOWN);
-  run.step(90);
+  run.step(45);
   const glm::vec2 back = angles(game);
   run.expect(back.y > right.y + 20.0f && back.x < up.x - 20.0f, "← and ↓ turn it back (" + angles_str(back) + ")",
              "← and ↓ did not turn the view back: " + angles_str(back));
@@ -92,11 +93,11 @@ CheckResult check_keys(const CheckContext& context) {
   run.key(SDL_SCANCODE_ESCAPE);
   run.step(2);
   run.key_down(SDL_SCANCODE_RIGHT);
-  run.step(30);
+  run.step(15);
   run.key_up(SDL_SCANCODE_RIGHT);
   const glm::vec2 paused = angles(game);
   run.key(SDL_SCANCODE_ESCAPE);
-  run.step(30);
+  run.step(15);
   run.expect(glm::length(paused - back) < 0.001f && glm::length(angles(game) - back) < 0.001f,
              "the arrows do not turn the view behind the pause menu",
              "the arrows turned the view behind the pause menu: " + angles_str(paused));
