@@ -64,8 +64,13 @@ void BM_RenderRoom(benchmark::State& state, const char* id, const char* step) {
   renderer.render(s.view);
   glFinish();
   int shadow_maps = 0;
+  const bool turning = state.range(0) != 0;
+  const glm::vec3 rotation = s.camera->rotation_degrees();
+  int frame = 0;
   for (auto _ : state) {
     s.world->animate(1.0 / 60.0);
+    // Turning: the player looks around, a hair every frame, so the whole picture is drawn.
+    if (turning) s.camera->set_rotation_degrees(rotation + glm::vec3(0, (++frame % 2) ? 0.01f : 0.0f, 0));
     renderer.render(s.view);
     glFinish();
     shadow_maps += renderer.stats().shadow_maps_rendered;
@@ -75,8 +80,9 @@ void BM_RenderRoom(benchmark::State& state, const char* id, const char* step) {
   state.counters["culled"] = renderer.stats().culled;
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
 }
-BENCHMARK_CAPTURE(BM_RenderRoom, study, "S00", "P01")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderRoom, S01, "S01", "P01")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderRoom, S05, "S05", "P08")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0: the view stays still (an unchanged picture is kept); 1: the camera turns.
+BENCHMARK_CAPTURE(BM_RenderRoom, study, "S00", "P01")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderRoom, S01, "S01", "P01")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderRoom, S05, "S05", "P08")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
