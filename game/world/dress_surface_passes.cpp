@@ -3,6 +3,7 @@
 #include "game/world/dress_paper_print.h"
 #include "game/world/dress_patterns_room.h"
 #include "game/world/dress_surface_common.h"
+#include "game/world/dress_surface_detail.h"
 #include "game/world/dress_surface_textures.h"
 #include "game/world/shader_cache.h"
 #include "game/world/study_visual.h"
@@ -29,6 +30,12 @@ void run_surface_textures(Room& world) {
   if (!root) return;
   root->set_meta("surface_texture_audit", SurfaceFit::apply(root, world.scene_id, dress::SURFACE_TEXTURES, world.roots(),
                                                                    world.shaders()));
+}
+
+void run_surface_detail(Room& world) {
+  Node3D* root = scene_root(world);
+  if (!root) return;
+  root->set_meta("surface_detail_audit", SurfaceDetail::apply(world));
 }
 
 void run_room_patterns(Room& world) {

@@ -8,6 +8,8 @@ class Room;
 
 // Surface textures -> "surface_texture_audit".
 void run_surface_textures(Room& world);
+// Surface detail -> "surface_detail_audit".
+void run_surface_detail(Room& world);
 // Room patterns -> "room_patterns_audit".
 void run_room_patterns(Room& world);
 // Paper print -> "paper_print_audit" (on the study visual in S00).

@@ -11,6 +11,7 @@ void dress_study_passes(Room& world) {
   run_surface_textures(world);
   dress_lighting(world);
   dress_electric_props(world);
+  run_surface_detail(world);
   run_room_patterns(world);
   dress_study_posters(world);
   run_paper_print(world);
@@ -30,6 +31,7 @@ void dress_memory_late_passes(Room& world, const std::string&) {
   dress_room_decor(world);
   dress_lighting(world);
   dress_electric_props(world);
+  run_surface_detail(world);
   run_room_patterns(world);
   run_paper_print(world);
 }
