@@ -1,5 +1,6 @@
 #include "game/world/dress_fittings_pass.h"
 
+#include "game/world/dress_fittings_card.h"
 #include "game/world/dress_fittings_decor.h"
 #include "game/world/dress_fittings_front.h"
 #include "game/world/dress_fittings_posters.h"
@@ -16,6 +17,11 @@ void dress_study_posters(Room& world) {
 void dress_front_fit(Room& world) {
   if (world.scene_id == "S06" && world.memory_scene)
     world.memory_scene->set_meta("front_seat_audit", FrontFit::apply(*world.memory_scene));
+}
+
+void dress_thin_card(Room& world) {
+  if (world.scene_id == "S02" && world.memory_scene)
+    world.memory_scene->set_meta("thin_card_audit", ThinCard::apply(*world.memory_scene, world.scene_id));
 }
 
 void dress_room_decor(Room& world) {

@@ -10,6 +10,8 @@ class Room;
 void dress_study_posters(Room& world);
 // S06, before the runtime placement -> "front_seat_audit".
 void dress_front_fit(Room& world);
+// S02 -> "thin_card_audit".
+void dress_thin_card(Room& world);
 // S02, S03, S04, S06 -> "room_decor_audit".
 void dress_room_decor(Room& world);
 

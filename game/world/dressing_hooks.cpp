@@ -25,6 +25,7 @@ void dress_memory_runtime(Room& world, const std::string&) {
 
 void dress_memory_passes(Room& world, const std::string&) {
   run_surface_textures(world);
+  dress_thin_card(world);
 }
 
 void dress_memory_late_passes(Room& world, const std::string&) {
