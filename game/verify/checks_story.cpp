@@ -54,11 +54,15 @@ CheckResult check_meal(const CheckContext& context) {
     return run.result();
   }
   game._choose_response();
-  bool staging_seen = false;
+  bool staging_seen = false, response_seen = false, cleared_during_response = false;
   int wrong_before = -1, wrong_after = -1;
   for (int frame = 0; frame < 9000; ++frame) {
     const bool staging = game.current_lines().size() == p06.after.size() && game.current_lines().size() > 0 &&
                          game.current_lines()[0].text == p06.after[0].text;
+    if (!staging && game.story().current_step_id() == "P06" && game.dialogue_shown() && !game.is_busy()) {
+      response_seen = true;
+      cleared_during_response = cleared_during_response || !meal_on_table(game);
+    }
     if (staging && !game.is_busy() && !game.stage_line_pending()) {
       staging_seen = true;
       const int i = game.current_line_index();
@@ -70,6 +74,8 @@ CheckResult check_meal(const CheckContext& context) {
     if (game.dialogue_shown() && !game.is_busy()) game._next_line();
     run.step();
   }
+  run.expect(response_seen && !cleared_during_response, "the meal stays on the table while the P06 answer is spoken",
+             response_seen ? "the meal was cleared while the P06 answer was spoken" : "the P06 answer was never seen");
   run.expect(staging_seen, "the P06 staging played its " + std::to_string(p06.after.size()) + " lines",
              "the P06 staging was never seen playing");
   run.expect(wrong_before < 0, "the meal stays on the table through the staging's first " +
