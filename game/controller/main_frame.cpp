@@ -325,7 +325,7 @@ void GameController::frame_work(double dt) {
 void GameController::draw() {
   renderer3d_->render(*pixel_world_);
   const ViewTexture tex = renderer3d_->view_texture(*pixel_world_);
-  if (tex.id) hud_.world_display->set_texture_id(tex.id, {tex.width, tex.height}, true);
+  if (tex.id) hud_.world_display->set_texture_id(tex.id, {tex.width, tex.height}, false);
   hud_.world_display->flip_v = true;  // GL rows run bottom-up
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, app_.drawable_width(), app_.drawable_height());
