@@ -4,6 +4,7 @@
 #include "game/world/dress_fittings_decor.h"
 #include "game/world/dress_fittings_front.h"
 #include "game/world/dress_fittings_posters.h"
+#include "game/world/dress_fittings_richness.h"
 #include "game/world/study_visual.h"
 #include "game/world/world.h"
 
@@ -22,6 +23,11 @@ void dress_front_fit(Room& world) {
 void dress_thin_card(Room& world) {
   if (world.scene_id == "S02" && world.memory_scene)
     world.memory_scene->set_meta("thin_card_audit", ThinCard::apply(*world.memory_scene, world.scene_id));
+}
+
+void dress_room_richness(Room& world) {
+  if (world.scene_id == "S06" && world.memory_scene)
+    world.memory_scene->set_meta("room_richness_audit", RoomRichness::apply_s06(*world.memory_scene, world.roots()));
 }
 
 void dress_room_decor(Room& world) {

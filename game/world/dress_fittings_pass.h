@@ -12,6 +12,8 @@ void dress_study_posters(Room& world);
 void dress_front_fit(Room& world);
 // S02 -> "thin_card_audit".
 void dress_thin_card(Room& world);
+// S06 -> "room_richness_audit".
+void dress_room_richness(Room& world);
 // S02, S03, S04, S06 -> "room_decor_audit".
 void dress_room_decor(Room& world);
 

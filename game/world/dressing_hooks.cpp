@@ -26,6 +26,7 @@ void dress_memory_runtime(Room& world, const std::string&) {
 void dress_memory_passes(Room& world, const std::string&) {
   run_surface_textures(world);
   dress_thin_card(world);
+  dress_room_richness(world);
 }
 
 void dress_memory_late_passes(Room& world, const std::string&) {

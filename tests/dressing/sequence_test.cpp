@@ -15,7 +15,7 @@ const std::map<std::string, std::vector<std::string>> kAudits = {
     {"S02", {"lighting_upgrade_audit", "electric_props_a_audit", "electric_props_b_audit", "thin_card_audit",
              "room_decor_audit"}},
     {"S04", {"lighting_upgrade_audit", "electric_props_a_audit", "room_decor_audit"}},
-    {"S06", {"lighting_upgrade_audit", "electric_props_a_audit", "front_seat_audit", "room_decor_audit"}},
+    {"S06", {"lighting_upgrade_audit", "electric_props_a_audit", "front_seat_audit", "room_decor_audit", "room_richness_audit"}},
 };
 const std::map<std::string, std::string> kSteps = {{"S00", "P01"}, {"S02", "P02"}, {"S04", "P04"}, {"S06", "P07"}};
 
