@@ -1,6 +1,7 @@
 #include "game/world/dress_surface_passes.h"
 
 #include "game/world/dress_paper_print.h"
+#include "game/world/dress_patterns_props.h"
 #include "game/world/dress_patterns_room.h"
 #include "game/world/dress_surface_common.h"
 #include "game/world/dress_surface_detail.h"
@@ -42,6 +43,12 @@ void run_room_patterns(Room& world) {
   Node3D* root = scene_root(world);
   if (!root) return;
   root->set_meta("room_patterns_audit", RoomPatterns::apply(world));
+}
+
+void run_prop_patterns(Room& world) {
+  Node3D* root = scene_root(world);
+  if (!root) return;
+  root->set_meta("prop_patterns_audit", PropPatterns::apply(world));
 }
 
 void run_paper_print(Room& world) {

@@ -12,6 +12,8 @@ void run_surface_textures(Room& world);
 void run_surface_detail(Room& world);
 // Room patterns -> "room_patterns_audit".
 void run_room_patterns(Room& world);
+// Prop patterns -> "prop_patterns_audit".
+void run_prop_patterns(Room& world);
 // Paper print -> "paper_print_audit" (on the study visual in S00).
 void run_paper_print(Room& world);
 // Document clarity with the world's `newspaper_read` -> "document_clarity_audit" (on the study

@@ -13,6 +13,7 @@ void dress_study_passes(Room& world) {
   dress_electric_props(world);
   run_surface_detail(world);
   run_room_patterns(world);
+  run_prop_patterns(world);
   dress_study_posters(world);
   run_paper_print(world);
 }
@@ -35,6 +36,7 @@ void dress_memory_late_passes(Room& world, const std::string&) {
   dress_electric_props(world);
   run_surface_detail(world);
   run_room_patterns(world);
+  run_prop_patterns(world);
   run_paper_print(world);
 }
 
