@@ -16,7 +16,7 @@ class Room;
 void run_study_dressing(Room& world);
 void run_memory_dressing(Room& world, const std::string& step);
 
-// --- hooks for the dressing passes (empty until the passes exist) -----------------------------
+// --- hooks for the dressing passes (dressing_hooks.cpp lists their calls in order) -------------
 // Study: surface textures, lighting upgrade, electric props, surface detail, room patterns,
 // prop patterns, posters, paper print and distinct props, before the medical note is moved.
 void dress_study_passes(Room& world);
