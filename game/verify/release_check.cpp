@@ -1,6 +1,7 @@
 #include "game/verify/release_check.h"
 #include "game/verify/bubble_checks.h"
 #include "game/verify/checks_documents.h"
+#include "game/verify/checks_playtest.h"
 #include "game/verify/checks_input.h"
 #include "game/verify/checks_story.h"
 #include "game/verify/checks_voice.h"
@@ -96,6 +97,7 @@ CheckRegistry standard_release_checks() {
   registry.add("posters", check_posters);
   registry.add("additions", check_additions);
   registry.add("readability", check_readability);
+  registry.add("playtest_fixes", check_playtest_fixes);
   return registry;
 }
 
