@@ -13,6 +13,7 @@
 #include "game/controller/game_controller.h"
 #include "game/hud/placement/layout_rects.h"
 #include "game/hud/widgets.h"
+#include "game/verify/check_run.h"
 
 namespace yt::game::verify {
 namespace {
@@ -30,33 +31,23 @@ Rect2 rect_from(const Variant& v) {
                static_cast<float>(a[2].as_double()), static_cast<float>(a[3].as_double()));
 }
 
+// The real game in an open window (a CheckRun), played on until a friend speaks.
 struct BubbleRun {
-  std::unique_ptr<App> app;
-  std::unique_ptr<GameController> game;
+  CheckRun run;
+  GameController* game = nullptr;
+  App* app = nullptr;
 
   bool open(const CheckContext& context, std::vector<std::string>* why) {
-    AppOptions options = context.app;
-    options.screenshot_path.clear();
-    std::string error;
-    app = App::open(options, &error);
-    if (!app) {
-      why->push_back("no window: " + error);
+    if (!run.open_new(context, context.app.width, context.app.height)) {
+      const CheckResult r = run.result();
+      why->insert(why->end(), r.reasons.begin(), r.reasons.end());
       return false;
     }
-    std::filesystem::remove(context.user_data_dir / "checkpoint.json");
-    GameOptions game_options;
-    game_options.new_game = true;
-    game_options.headless_audio = true;
-    game_options.roots = context.roots;
-    game = GameController::create(*app, game_options, &error);
-    if (!game) why->push_back("the game did not start: " + error);
-    return game != nullptr;
+    game = &run.game();
+    app = &run.app();
+    return true;
   }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      app->step([this](double dt) { game->update(dt); }, [this] { game->draw(); },
-                [this](const SDL_Event& e) { game->handle_sdl_event(e); });
-  }
+  void step(int frames = 1) { run.step(frames); }
   ComicBubble& bubble() { return *game->hud().dialogue_panel; }
   bool friend_speaks_beside() {
     ComicBubble& b = bubble();

@@ -1,5 +1,7 @@
 #include "game/verify/guidance_checks.h"
 
+#include "game/verify/check_run.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -29,39 +31,26 @@ std::string rect_text(const Rect2& r) {
   return buf;
 }
 
-// The real game in an open window, stepped as the main loop steps it.
+// The real game in an open window (a CheckRun), with the guidance checks' own waits.
 struct GameRun {
-  std::unique_ptr<App> app;
-  std::unique_ptr<GameController> game;
+  CheckRun run;
+  GameController* game = nullptr;
+  App* app = nullptr;
   std::vector<std::string>* reasons = nullptr;
 
   bool open(const CheckContext& context, double dt, int width, int height, std::vector<std::string>* why) {
     reasons = why;
-    AppOptions options = context.app;
-    options.fixed_dt = dt;
-    options.width = width;
-    options.height = height;
-    options.screenshot_path.clear();
-    std::string error;
-    app = App::open(options, &error);
-    if (!app) {
-      why->push_back("no window: " + error);
+    run.step_seconds = dt;
+    if (!run.open_new(context, width, height)) {
+      const CheckResult r = run.result();
+      why->insert(why->end(), r.reasons.begin(), r.reasons.end());
       return false;
     }
-    std::filesystem::remove(context.user_data_dir / "checkpoint.json");
-    GameOptions game_options;
-    game_options.new_game = true;
-    game_options.headless_audio = true;
-    game_options.roots = context.roots;
-    game = GameController::create(*app, game_options, &error);
-    if (!game) why->push_back("the game did not start: " + error);
-    return game != nullptr;
+    game = &run.game();
+    app = &run.app();
+    return true;
   }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      app->step([this](double dt) { game->update(dt); }, [this] { game->draw(); },
-                [this](const SDL_Event& e) { game->handle_sdl_event(e); });
-  }
+  void step(int frames = 1) { run.step(frames); }
   bool idle() const {
     return !game->is_busy() && !game->dialogue_shown() && game->current_lines().empty() && !game->opening_running() &&
            !game->final_sentence_playing();
@@ -99,13 +88,7 @@ struct GameRun {
     }
     return done();
   }
-  // Where a point of the world shows in the window.
-  glm::vec2 on_screen(glm::vec3 p) {
-    Camera3D& camera = game->camera();
-    camera.viewport_size = glm::vec2(game->view_size());
-    return camera.unproject_position(p) / glm::vec2(game->view_size()) *
-           glm::vec2(static_cast<float>(app->width()), static_cast<float>(app->height()));
-  }
+  glm::vec2 on_screen(glm::vec3 p) { return run.on_screen(p); }
   void push_mouse(Uint32 type, glm::vec2 p) {
     SDL_Event e{};
     e.type = type;

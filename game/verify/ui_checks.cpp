@@ -16,39 +16,30 @@
 #include "game/controller/game_controller.h"
 #include "game/hud/ui_skin.h"
 #include "game/hud/widgets.h"
+#include "game/verify/check_run.h"
 #include "game/world/world.h"
 
 namespace yt::game::verify {
 namespace {
 
-// The real game in an open window, stepped as the main loop steps it.
+// The real game in an open window (a CheckRun), with the ui checks' own way of letting the
+// opening come to rest and of reading pixels.
 struct UiRun {
-  std::unique_ptr<App> app;
-  std::unique_ptr<GameController> game;
+  CheckRun run;
+  GameController* game = nullptr;
+  App* app = nullptr;
 
   bool open(const CheckContext& context, std::vector<std::string>* why) {
-    AppOptions options = context.app;
-    options.screenshot_path.clear();
-    std::string error;
-    app = App::open(options, &error);
-    if (!app) {
-      why->push_back("no window: " + error);
+    if (!run.open_new(context, context.app.width, context.app.height)) {
+      const CheckResult r = run.result();
+      why->insert(why->end(), r.reasons.begin(), r.reasons.end());
       return false;
     }
-    std::filesystem::remove(context.user_data_dir / "checkpoint.json");
-    GameOptions game_options;
-    game_options.new_game = true;
-    game_options.headless_audio = true;
-    game_options.roots = context.roots;
-    game = GameController::create(*app, game_options, &error);
-    if (!game) why->push_back("the game did not start: " + error);
-    return game != nullptr;
+    game = &run.game();
+    app = &run.app();
+    return true;
   }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      app->step([this](double dt) { game->update(dt); }, [this] { game->draw(); },
-                [this](const SDL_Event& e) { game->handle_sdl_event(e); });
-  }
+  void step(int frames = 1) { run.step(frames); }
   bool idle() const {
     return !game->is_busy() && !game->dialogue_shown() && game->current_lines().empty() && !game->opening_running();
   }
@@ -62,26 +53,9 @@ struct UiRun {
     return false;
   }
   std::array<int, 3> pixel(int x, int y) const { return at(app->read_pixels(), x, y); }
-  // Where a point of the world shows in the window.
-  glm::vec2 on_screen(glm::vec3 p) {
-    Camera3D& camera = game->camera();
-    camera.viewport_size = glm::vec2(game->view_size());
-    return camera.unproject_position(p) / glm::vec2(game->view_size()) *
-           glm::vec2(static_cast<float>(app->width()), static_cast<float>(app->height()));
-  }
+  glm::vec2 on_screen(glm::vec3 p) { return run.on_screen(p); }
   // A left click as the mouse sends it, delivered at the next step.
-  void click(glm::vec2 p) {
-    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = static_cast<int>(p.x);
-      e.button.y = static_cast<int>(p.y);
-      e.button.windowID = SDL_GetWindowID(app->window());
-      app->push_event(e);
-    }
-  }
+  void click(glm::vec2 p) { run.click(p); }
   static std::array<int, 3> at(const Pixels& px, int x, int y) {
     if (x < 0 || y < 0 || x >= px.width || y >= px.height) return {-1, -1, -1};
     const size_t i = (static_cast<size_t>(y) * px.width + x) * 4;
