@@ -1,5 +1,7 @@
 #include "game/verify/dressing_checks.h"
 
+#include "game/verify/world_run.h"
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -22,46 +24,6 @@ namespace yt::game::verify {
 namespace {
 
 // The world in the game's off-screen view, drawn by the real renderer.
-struct DressedWorld {
-  std::unique_ptr<App> app;
-  std::unique_ptr<GlRenderer> renderer;
-  std::unique_ptr<OffscreenView> view;
-  Room* world = nullptr;
-  Camera3D* camera = nullptr;
-
-  bool open(const CheckContext& context, std::vector<std::string>* reasons) {
-    std::string error;
-    app = App::open(context.app, &error);
-    if (!app) {
-      reasons->push_back("no window: " + error);
-      return false;
-    }
-    renderer = std::make_unique<GlRenderer>();
-    view = std::make_unique<OffscreenView>("PixelWorld", glm::ivec2(640, 400));
-    world = view->add<Room>(context.roots ? *context.roots : ResourceRoots::standard());
-    world->set_glyph_source(make_pixel_glyph_source());
-    camera = view->add<Camera3D>("Camera");
-    camera->near = 0.04f;
-    view->set_camera(camera);
-    return true;
-  }
-  // The camera the game uses for the built scene: the study eye or the memory's eye.
-  void game_camera() {
-    if (world->scene_eye) {
-      camera->set_global_transform(world->scene_eye->global_transform());
-      camera->fov_degrees = static_cast<float>(world->scene_eye->meta("fov_degrees").as_double(48.0));
-    } else {
-      camera->set_position(StudyVisual::EYE);
-      camera->set_rotation_degrees({-14.5f, 0, 0});
-      camera->fov_degrees = 48.0f;
-    }
-  }
-  Image draw() {
-    renderer->render(*view);
-    return read_view_image(renderer->view_texture(*view));
-  }
-};
-
 // Pixels that differ clearly between two renders inside the screen box of `node`.
 int changed_inside(const Image& a, const Image& b, const Camera3D& camera, Node3D& node) {
   std::optional<Aabb> box = world_mesh_bounds(node);
@@ -86,7 +48,7 @@ int changed_inside(const Image& a, const Image& b, const Camera3D& camera, Node3
 }
 
 // Whether hiding `node` changes what the camera shows (it is in view and not covered).
-int visible_pixels(DressedWorld& run, Node3D& node) {
+int visible_pixels(WorldRun& run, Node3D& node) {
   const Image shown = run.draw();
   const bool was = node.visible();
   node.hide();
@@ -99,8 +61,8 @@ int visible_pixels(DressedWorld& run, Node3D& node) {
 
 CheckResult check_posters(const CheckContext& context) {
   std::vector<std::string> reasons, examined;
-  DressedWorld run;
-  if (!run.open(context, &reasons)) return CheckResult::fail(reasons);
+  WorldRun run;
+  if (!run.open(context, &reasons, {640, 400})) return CheckResult::fail(reasons);
   run.world->build("S00", {}, "P01");
   run.game_camera();
   StudyVisual* study = run.world->study_visual;
@@ -127,8 +89,8 @@ CheckResult check_posters(const CheckContext& context) {
 
 CheckResult check_additions(const CheckContext& context) {
   std::vector<std::string> reasons, examined;
-  DressedWorld run;
-  if (!run.open(context, &reasons)) return CheckResult::fail(reasons);
+  WorldRun run;
+  if (!run.open(context, &reasons, {640, 400})) return CheckResult::fail(reasons);
   struct Case {
     const char* scene;
     const char* step;

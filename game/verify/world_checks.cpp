@@ -1,5 +1,7 @@
 #include "game/verify/world_checks.h"
 
+#include "game/verify/world_run.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -31,42 +33,6 @@ Rgb pixel(const Image& img, int x, int y) {
   return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
 }
 
-// The world inside the game's off-screen view, with the camera of a scene.
-struct WorldRun {
-  std::unique_ptr<App> app;
-  std::unique_ptr<GlRenderer> renderer;
-  std::unique_ptr<OffscreenView> view;
-  Room* world = nullptr;
-  Camera3D* camera = nullptr;
-
-  bool open(const CheckContext& context, std::vector<std::string>* reasons) {
-    std::string error;
-    AppOptions options = context.app;
-    app = App::open(options, &error);
-    if (!app) {
-      reasons->push_back("no window: " + error);
-      return false;
-    }
-    renderer = std::make_unique<GlRenderer>();
-    view = std::make_unique<OffscreenView>("PixelWorld", glm::ivec2(1280, 800));
-    world = view->add<Room>(context.roots ? *context.roots : ResourceRoots::standard());
-    world->set_glyph_source(make_pixel_glyph_source());
-    camera = view->add<Camera3D>("Camera");
-    camera->near = 0.04f;
-    view->set_camera(camera);
-    return true;
-  }
-  void study_camera() {
-    camera->set_position(StudyVisual::EYE);
-    camera->set_rotation_degrees({-14.5f, 0, 0});
-    camera->fov_degrees = 48.0f;
-  }
-  Image draw() {
-    renderer->render(*view);
-    return read_view_image(renderer->view_texture(*view));
-  }
-  glm::vec2 project(glm::vec3 p) const { return camera->unproject_position(p); }
-};
 
 // How many pixels of a square patch differ clearly between two renders.
 int changed_pixels(const Image& a, const Image& b, glm::vec2 centre, int half) {
