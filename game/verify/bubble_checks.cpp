@@ -32,22 +32,7 @@ Rect2 rect_from(const Variant& v) {
 }
 
 // The real game in an open window (a CheckRun), played on until a friend speaks.
-struct BubbleRun {
-  CheckRun run;
-  GameController* game = nullptr;
-  App* app = nullptr;
-
-  bool open(const CheckContext& context, std::vector<std::string>* why) {
-    if (!run.open_new(context, context.app.width, context.app.height)) {
-      const CheckResult r = run.result();
-      why->insert(why->end(), r.reasons.begin(), r.reasons.end());
-      return false;
-    }
-    game = &run.game();
-    app = &run.app();
-    return true;
-  }
-  void step(int frames = 1) { run.step(frames); }
+struct BubbleRun : PlainRun {
   ComicBubble& bubble() { return *game->hud().dialogue_panel; }
   bool friend_speaks_beside() {
     ComicBubble& b = bubble();

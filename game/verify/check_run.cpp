@@ -236,4 +236,17 @@ std::string point_str(glm::vec2 p) {
   return buf;
 }
 
+bool PlainRun::open(const CheckContext& context, std::vector<std::string>* why, int width, int height,
+                    double step_seconds) {
+  run.step_seconds = step_seconds;
+  if (!run.open_new(context, width > 0 ? width : context.app.width, height > 0 ? height : context.app.height)) {
+    const CheckResult r = run.result();
+    why->insert(why->end(), r.reasons.begin(), r.reasons.end());
+    return false;
+  }
+  game = &run.game();
+  app = &run.app();
+  return true;
+}
+
 }  // namespace yt::game::verify

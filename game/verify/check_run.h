@@ -92,6 +92,19 @@ class CheckRun {
   std::vector<std::string> reasons_;
 };
 
+// A CheckRun reached through plain pointers, for the checks that keep waits of their own.
+struct PlainRun {
+  CheckRun run;
+  GameController* game = nullptr;
+  App* app = nullptr;
+
+  // A fresh game (the opening plays) in a window of the context's size unless one is given,
+  // stepped by `step_seconds` when above 0. False with the reasons added to `why`.
+  bool open(const CheckContext& context, std::vector<std::string>* why, int width = 0, int height = 0,
+            double step_seconds = 0.0);
+  void step(int frames = 1) { run.step(frames); }
+};
+
 // Text helpers for the records.
 std::string rect_str(const Rect2& r);
 std::string point_str(glm::vec2 p);

@@ -32,25 +32,13 @@ std::string rect_text(const Rect2& r) {
 }
 
 // The real game in an open window (a CheckRun), with the guidance checks' own waits.
-struct GameRun {
-  CheckRun run;
-  GameController* game = nullptr;
-  App* app = nullptr;
+struct GameRun : PlainRun {
   std::vector<std::string>* reasons = nullptr;
 
   bool open(const CheckContext& context, double dt, int width, int height, std::vector<std::string>* why) {
     reasons = why;
-    run.step_seconds = dt;
-    if (!run.open_new(context, width, height)) {
-      const CheckResult r = run.result();
-      why->insert(why->end(), r.reasons.begin(), r.reasons.end());
-      return false;
-    }
-    game = &run.game();
-    app = &run.app();
-    return true;
+    return PlainRun::open(context, why, width, height, dt);
   }
-  void step(int frames = 1) { run.step(frames); }
   bool idle() const {
     return !game->is_busy() && !game->dialogue_shown() && game->current_lines().empty() && !game->opening_running() &&
            !game->final_sentence_playing();

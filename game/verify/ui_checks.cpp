@@ -24,22 +24,7 @@ namespace {
 
 // The real game in an open window (a CheckRun), with the ui checks' own way of letting the
 // opening come to rest and of reading pixels.
-struct UiRun {
-  CheckRun run;
-  GameController* game = nullptr;
-  App* app = nullptr;
-
-  bool open(const CheckContext& context, std::vector<std::string>* why) {
-    if (!run.open_new(context, context.app.width, context.app.height)) {
-      const CheckResult r = run.result();
-      why->insert(why->end(), r.reasons.begin(), r.reasons.end());
-      return false;
-    }
-    game = &run.game();
-    app = &run.app();
-    return true;
-  }
-  void step(int frames = 1) { run.step(frames); }
+struct UiRun : PlainRun {
   bool idle() const {
     return !game->is_busy() && !game->dialogue_shown() && game->current_lines().empty() && !game->opening_running();
   }
