@@ -1,11 +1,10 @@
 #include "engine/ui/ui_demo.h"
 
-#include <epoxy/gl.h>
 
-#include "engine/render/canvas_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/container.h"
 #include "engine/ui/font.h"
+#include "engine/ui/interface_loop.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_container.h"
@@ -161,27 +160,7 @@ int run_ui_demo(App& app, std::shared_ptr<Font> font) {
     follow = slider->value_changed.connect(
         [percent](double v) { percent->set_text(std::to_string(static_cast<int>(v * 100 + 0.5)) + "%"); });
   }
-  UiTree tree(root.get());
-  CanvasRenderer renderer;
-  CanvasList list;
-  double time = 0;
-  return app.run(
-      [&](double dt) {
-        time += dt;
-        tree.set_size({static_cast<float>(app.width()), static_cast<float>(app.height())});
-        tree.layout();
-      },
-      [&] {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        list.clear();
-        tree.record(list);
-        renderer.draw(list, {app.drawable_width(), app.drawable_height(), static_cast<float>(app.width()),
-                             static_cast<float>(app.height()), time});
-      },
-      [&](const SDL_Event& e) {
-        if (auto ev = input_from_sdl(e, tree.size())) tree.handle_event(*ev);
-      });
+  return run_interface(app, *root, Color(0, 0, 0, 1));
 }
 
 }  // namespace yt

@@ -3,11 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include <epoxy/gl.h>
-
 #include "engine/core/resources.h"
-#include "engine/render/canvas_renderer.h"
-#include "engine/ui/ui_tree.h"
+#include "engine/ui/interface_loop.h"
 #include "game/documents/document_reader.h"
 #include "game/hud/hud.h"
 #include "game/hud/widgets.h"
@@ -106,31 +103,12 @@ int run_documents_demo(App& app, const std::string& document) {
   open(*reader, *story, wanted);
   std::string shown = current;
 
-  UiTree tree(&root);
-  CanvasRenderer renderer;
-  CanvasList list;
-  double time = 0;
-  return app.run(
-      [&](double dt) {
-        time += dt;
-        if (current != shown) {
-          open(*reader, *story, current);
-          shown = current;
-        }
-        tree.set_size({static_cast<float>(app.width()), static_cast<float>(app.height())});
-        tree.layout();
-      },
-      [&] {
-        glClearColor(0.16f, 0.14f, 0.12f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        list.clear();
-        tree.record(list);
-        renderer.draw(list, {app.drawable_width(), app.drawable_height(), static_cast<float>(app.width()),
-                             static_cast<float>(app.height()), time});
-      },
-      [&](const SDL_Event& e) {
-        if (auto ev = input_from_sdl(e, tree.size())) tree.handle_event(*ev);
-      });
+  return run_interface(app, root, Color(0.16f, 0.14f, 0.12f, 1), [&](double, UiTree&) {
+    if (current != shown) {
+      open(*reader, *story, current);
+      shown = current;
+    }
+  });
 }
 
 }  // namespace yt::game

@@ -1,11 +1,10 @@
 #include "game/demo/hud_demo.h"
 
-#include <epoxy/gl.h>
 
 #include <cstdio>
 
 #include "engine/anim/tween_runner.h"
-#include "engine/render/canvas_renderer.h"
+#include "engine/ui/interface_loop.h"
 #include "engine/ui/ui_tree.h"
 #include "game/hud/hud.h"
 #include "game/hud/widgets.h"
@@ -65,49 +64,31 @@ int run_hud_demo(App& app, const std::string& view) {
       c->hide();
   }
 
-  UiTree tree(&root);
-  CanvasRenderer renderer;
-  CanvasList list;
   TweenRunner tweens;
-  double time = 0;
   int frame = 0;
-  return app.run(
-      [&](double dt) {
-        time += dt;
-        ++frame;
-        const glm::vec2 screen(static_cast<float>(app.width()), static_cast<float>(app.height()));
-        tree.set_size(screen);
-        tweens.step(dt);
-        root.process_tree(dt);
-        tree.layout();
-        // The bubble sits right of the stand-in's head, its tail on the head's edge.
-        const Rect2 head = figure->global_rect();
-        const glm::vec2 bubble_size(224, 84);
-        const glm::vec2 at(head.center().x + 40, head.top() - 10);
-        hud.dialogue_panel->custom_minimum_size = bubble_size;
-        hud.dialogue_panel->set_anchors(0, 0, 0, 0);
-        hud.dialogue_panel->set_offsets(at.x, at.y, at.x + bubble_size.x, at.y + bubble_size.y);
-        hud.inner_caption->layout(screen, hud.footer_stack->global_rect().top() - 8.0f);
-        tree.layout();
-        hud.dialogue_panel->point_to({head.center().x - 100, head.top() + 60}, true);
-        if (frame == 2 && !menu) {
-          const glm::vec2 click(screen.x * 0.72f, screen.y * 0.55f);
-          hud.click_feedback->pulse(click);
-          hud.click_feedback->hint("请稍等，正在过场。", click);
-        }
-        if (frame % 240 == 120) hud.eyelids->blink(tweens);
-      },
-      [&] {
-        glClearColor(0.07f, 0.08f, 0.08f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        list.clear();
-        tree.record(list);
-        renderer.draw(list, {app.drawable_width(), app.drawable_height(), static_cast<float>(app.width()),
-                             static_cast<float>(app.height()), time});
-      },
-      [&](const SDL_Event& e) {
-        if (auto ev = input_from_sdl(e, tree.size())) tree.handle_event(*ev);
-      });
+  return run_interface(app, root, Color(0.07f, 0.08f, 0.08f, 1), [&](double dt, UiTree& tree) {
+    ++frame;
+    const glm::vec2 screen = tree.size();
+    tweens.step(dt);
+    root.process_tree(dt);
+    tree.layout();
+    // The bubble sits right of the stand-in's head, its tail on the head's edge.
+    const Rect2 head = figure->global_rect();
+    const glm::vec2 bubble_size(224, 84);
+    const glm::vec2 at(head.center().x + 40, head.top() - 10);
+    hud.dialogue_panel->custom_minimum_size = bubble_size;
+    hud.dialogue_panel->set_anchors(0, 0, 0, 0);
+    hud.dialogue_panel->set_offsets(at.x, at.y, at.x + bubble_size.x, at.y + bubble_size.y);
+    hud.inner_caption->layout(screen, hud.footer_stack->global_rect().top() - 8.0f);
+    tree.layout();
+    hud.dialogue_panel->point_to({head.center().x - 100, head.top() + 60}, true);
+    if (frame == 2 && !menu) {
+      const glm::vec2 click(screen.x * 0.72f, screen.y * 0.55f);
+      hud.click_feedback->pulse(click);
+      hud.click_feedback->hint("请稍等，正在过场。", click);
+    }
+    if (frame % 240 == 120) hud.eyelids->blink(tweens);
+  });
 }
 
 }  // namespace yt::game
