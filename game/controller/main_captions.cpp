@@ -1,11 +1,11 @@
-// Voice captions in the bubble.
+// Voice captions in the bubble, and the inner caption fed from the line on show.
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/ui_tree.h"
 #include "game/audio/dialogue_caption.h"
 #include "game/audio/dialogue_voice.h"
 #include "game/controller/game_controller.h"
 #include "game/hud/widgets.h"
-#include "engine/ui/ui_tree.h"
 #include "game/touch/mobile_controls.h"
 
 namespace yt::game {

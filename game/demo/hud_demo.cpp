@@ -51,7 +51,7 @@ int run_hud_demo(App& app, const std::string& view) {
   hud.speech_label->set_text("东西都摆出来了。你先看哪一样？");
   hud.continue_button->set_text("继续　空格");
   hud.footer_context->set_text("已选：旧照片　·　对白结束后按空格确认");
-  hud.inner_caption->show_line("他说得很轻，像是怕吵醒谁。", false, true);
+  hud.inner_caption->mirror("他说得很轻，像是怕吵醒谁。", -1);
   hud.return_button->show();
   const bool menu = view == "menu";
   hud.eye_view->set_memory(view == "memory");

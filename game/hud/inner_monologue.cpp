@@ -98,22 +98,6 @@ void InnerMonologue::layout(glm::vec2 screen, float bottom, const Rect2& safe) {
   set_offsets(left, bottom - s.y, left + s.x, bottom);
 }
 
-void InnerMonologue::show_line(const std::string& text, bool typed, bool formal) {
-  const std::string kind = formal ? "formal" : "guide";
-  if (typed) {
-    // Each call is a new line: it types from the start even with the same text.
-    type_text(text, kind, "line " + std::to_string(++restarts_));
-    return;
-  }
-  if (kind == "guide" && owner_kind_ == "formal") return;
-  owner_kind_ = kind;
-  source_key_ = text;
-  typing_ = false;
-  label_->set_text(text);
-  label_->visible_characters = -1;
-  set_visible(!text.empty());
-}
-
 void InnerMonologue::process(double dt) {
   if (!laid_out_ && visible()) {
     if (const Control* parent = parent_control()) {

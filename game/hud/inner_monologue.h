@@ -50,10 +50,6 @@ class InnerMonologue : public PanelContainer {
   // its bottom 12 above the parent's, but no lower than 8 above `footer` while it shows.
   void keep_above(Control* footer) { footer_ = ControlRef(footer); }
 
-  // Older entry points, kept for the callers that still use them.
-  void show_line(const std::string& text, bool typed, bool formal);
-  void set_visible_text(const std::string& text, long visible_characters) { mirror(text, visible_characters); }
-  void reveal_all() { reveal(); }
   bool formal() const { return owner_kind_ == "formal"; }
   bool showing() const { return visible() && !label_->text().empty(); }
 
@@ -65,7 +61,6 @@ class InnerMonologue : public PanelContainer {
   std::string source_key_;
   double elapsed_ = 0.0;
   bool typing_ = false;
-  unsigned long restarts_ = 0;
   ControlRef footer_;
   bool laid_out_ = false;  // layout() was called since the last frame
 };
