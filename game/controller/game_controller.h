@@ -250,6 +250,8 @@ class GameController {
   void _open_document(const std::string& id);
   void set_reader_geometry(float left, float right, float top, float bottom);
   void _set_phone_layout(bool on);
+  // The phone screen in the reader instead of a paper: phone layout on, no title, rule or label.
+  void _show_phone_screen();
   // Rebuilds the phone's two record tabs (empties the row when `build` is false).
   void _set_phone_tabs(bool build);
 

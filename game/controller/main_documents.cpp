@@ -43,15 +43,13 @@ void GameController::_show_document(const Effect& effect) {
   reader_->present(active_document, effect.title, effect.body,
                    active_document == "photo" ? "assets/documents/five-friends.png" : std::string());
   const bool phone_record = active_document == "chat" || active_document == "call";
-  reader_->phone()->set_visible(phone_record);
-  _set_phone_layout(phone_record);
   if (phone_record) {
-    reader_->set_body_visible(false);
+    _show_phone_screen();
     reader_->tabs_row()->show();
     reader_->phone()->show_document(active_document, effect.body);
-    reader_->title_label()->hide();
-    reader_->rule()->hide();
-    reader_->carrier_label()->hide();
+  } else {
+    reader_->phone()->hide();
+    _set_phone_layout(false);
   }
   _set_phone_tabs(phone_record);
   _refresh_controls();
@@ -80,13 +78,8 @@ void GameController::_show_phone() {
   hover_text_.clear();
   reader_->present("", "", "聊天截图和通话原截图保存在同一组资料里。");
   reader_->body_label()->set_text("聊天截图和通话原截图保存在同一组资料里。\n\n选择上方的一份查看。");
-  reader_->set_body_visible(false);
-  reader_->phone()->show();
-  _set_phone_layout(true);
+  _show_phone_screen();
   reader_->phone()->show_home();
-  reader_->title_label()->hide();
-  reader_->rule()->hide();
-  reader_->carrier_label()->hide();
   // On the home page the records are chosen from its cards, not from the tabs.
   _set_phone_tabs(true);
   reader_->tabs_row()->hide();
@@ -94,6 +87,15 @@ void GameController::_show_phone() {
 }
 
 void GameController::_set_phone_layout(bool on) { reader_->set_phone_layout(on); }
+
+void GameController::_show_phone_screen() {
+  reader_->phone()->show();
+  _set_phone_layout(true);
+  reader_->set_body_visible(false);
+  reader_->title_label()->hide();
+  reader_->rule()->hide();
+  reader_->carrier_label()->hide();
+}
 
 void GameController::_set_phone_tabs(bool build) {
   HBoxContainer* row = reader_->tabs_row();
