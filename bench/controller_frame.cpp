@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/game_window.h"
 #include "engine/platform/app.h"
 #include "game/audio/dialogue_voice.h"
 #include "game/controller/game_controller.h"
@@ -18,32 +19,11 @@
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double kDt = bench::kFrameSeconds;
 
-yt::App* app() {
-  static std::unique_ptr<yt::App> instance = [] {
-    // The checkpoint the game writes goes into a folder of its own, not the player's.
-    const auto data = std::filesystem::temp_directory_path() / "yetan-bench-controller";
-    std::filesystem::create_directories(data);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    yt::AppOptions o;
-    o.width = 1280;
-    o.height = 800;
-    o.fixed_dt = kDt;
-    std::string error;
-    auto a = yt::App::open(o, &error);
-    if (!a) std::fprintf(stderr, "bench_controller_frame: %s\n", error.c_str());
-    return a;
-  }();
-  return instance.get();
-}
+yt::App* app() { return bench::game_window("yetan-bench-controller"); }
 
-std::unique_ptr<yt::game::GameController> new_game(std::string* error) {
-  yt::game::GameOptions options;
-  options.new_game = true;
-  options.headless_audio = true;
-  return yt::game::GameController::create(*app(), options, error);
-}
+std::unique_ptr<yt::game::GameController> new_game(std::string* error) { return bench::new_game(*app(), error); }
 
 // One frame as the main loop runs it, drawn only now and then: enough for the sequences that
 // wait for a drawn frame, without paying for a picture every frame.
