@@ -26,7 +26,8 @@ constexpr float kMattressTop = 0.55f;
 void apply(Node3D& scene) {
   Node3D* bed = node3d_at(&scene, "Geometry/Bed");
   if (!bed) return;
-  if (Node* old = bed->find_child("BedDressing", false)) bed->remove_child(old);
+  for (const char* old : {"BedDressing", "BodyQuilt"})
+    if (Node* n = bed->find_child(old, false)) bed->remove_child(n);
   auto* dressing = bed->add<Node3D>("BedDressing");
   const float length = static_cast<float>(bed->meta("length").as_double(2.1));
   const float foot = -length * 0.5f;
@@ -36,8 +37,9 @@ void apply(Node3D& scene) {
   const auto pillow = cloth("c9c3b0");
 
   // The quilt covers the player from the chest down: lowest under the eye, a low rise over the
-  // knees, then falling over the foot of the mattress.
-  auto* q = add_box(*dressing, {0, kMattressTop + 0.06f, foot + length * 0.42f}, {kHalfWidth * 2 + 0.06f, 0.12f, length * 0.84f}, quilt, "Quilt");
+  // knees, then falling over the foot of the mattress. Its body is the bed's own "BodyQuilt", the
+  // fabric that the room's surface passes weave.
+  auto* q = add_box(*bed, {0, kMattressTop + 0.06f, foot + length * 0.42f}, {kHalfWidth * 2 + 0.06f, 0.12f, length * 0.84f}, quilt, "BodyQuilt");
   q->cast_shadow = false;
   add_box(*dressing, {0, kMattressTop - 0.1f, foot - 0.01f}, {kHalfWidth * 2 + 0.06f, 0.3f, 0.03f}, quilt, "QuiltOverhang");
   const struct {
