@@ -31,9 +31,10 @@ TEST(GeneratedVoices, EveryRecordingLoadsAtItsMeasuredLength) {
     const auto stream = yt::load_wav(yt::ResourceRoots::standard(), file, &error);
     ASSERT_TRUE(stream) << error;
     EXPECT_EQ(stream->channels(), 1) << file;
-    EXPECT_EQ(stream->sample_rate(), 22050) << file;
+    // Written at the rate the game mixes at, so they play without resampling.
+    EXPECT_EQ(stream->sample_rate(), yt::AudioEngine::kSampleRate) << file;
     if (u.contains("duration") && u["duration"].is_number()) {
-      EXPECT_NEAR(stream->length(), u["duration"].get<double>(), 1.0 / 22050 + 1e-9) << file;
+      EXPECT_NEAR(stream->length(), u["duration"].get<double>(), 1.0 / yt::AudioEngine::kSampleRate + 1e-9) << file;
     }
     ++checked;
   }

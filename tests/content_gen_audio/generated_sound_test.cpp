@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/core/resources.h"
 #include "tools/sound/generate_sound.h"
@@ -88,7 +89,7 @@ TEST(GameAudioLoader, ReadsTheVoiceRecordings) {
     std::string error;
     const auto stream = load_wav(fs::path(YETAN_GEN_ROOT) / file, &error);
     ASSERT_TRUE(stream) << file << ": " << error;
-    EXPECT_EQ(stream->sample_rate(), 22050);
+    EXPECT_EQ(stream->sample_rate(), AudioEngine::kSampleRate);
     EXPECT_EQ(stream->channels(), 1);
     EXPECT_FALSE(stream->loops());
   }

@@ -2,12 +2,15 @@
 // recording has caption cues that rebuild its line and last as long as the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/resources.h"
+#include "tools/voices/loudness.h"
 #include "tools/voices/wav_file.h"
 
 namespace yt::voices {
@@ -74,6 +77,32 @@ TEST_F(GeneratedVoices, EveryRecordingHasCuesThatRebuildItsLineAndFitTheFile) {
     EXPECT_EQ(joined, u.at("text").get<std::string>());
   }
   EXPECT_GT(recorded, 0u);
+}
+
+// Lines of one speaker sound equally loud, whatever their length or pitch, and no recording
+// comes near clipping.
+TEST_F(GeneratedVoices, EachSpeakerIsEvenlyLoudAndNoPeakPassesTheCeiling) {
+  std::map<std::string, std::pair<double, double>> range;  // speaker: quietest, loudest line
+  for (const auto& [id, u] : by_id_) {
+    const auto file = u.at("file").get<std::string>();
+    if (file.empty()) continue;
+    SCOPED_TRACE(id);
+    std::vector<std::int16_t> pcm;
+    WavInfo info;
+    std::string error;
+    ASSERT_TRUE(read_wav16(kGen / file, &pcm, &info, &error)) << error;
+    std::vector<float> samples(pcm.size());
+    std::transform(pcm.begin(), pcm.end(), samples.begin(), [](std::int16_t v) { return static_cast<float>(v / 32768.0); });
+    EXPECT_LE(20.0 * std::log10(peak_of(samples)), -1.0);
+    const auto loudness = integrated_loudness(samples, info.sample_rate);
+    ASSERT_TRUE(loudness);
+    const auto speaker = u.at("speaker").get<std::string>();
+    const auto it = range.try_emplace(speaker, *loudness, *loudness).first;
+    it->second = {std::min(it->second.first, *loudness), std::max(it->second.second, *loudness)};
+  }
+  for (const auto& [speaker, quiet_loud] : range) {
+    EXPECT_LE(quiet_loud.second - quiet_loud.first, 1.0) << speaker;
+  }
 }
 
 TEST_F(GeneratedVoices, TheIdsTheGamePlaysDirectlyAreRecorded) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/resources.h"
 #include "tools/voices/wav_file.h"
 
@@ -111,12 +112,12 @@ TEST_F(VoiceGenerator, OddTextsGiveARecordAndNeverStopTheRun) {
   EXPECT_GE(report.warnings, 1u);
 }
 
-TEST_F(VoiceGenerator, RecordingsAreMonoAt22050Hz) {
+TEST_F(VoiceGenerator, RecordingsAreMonoAtTheRateTheGameMixesAt) {
   ASSERT_TRUE(run(root_ / "out", kFixture).ok);
   WavInfo info;
   std::string error;
   ASSERT_TRUE(read_wav_info(root_ / "out/assets/voices/story_steps_0_lines_0.wav", &info, &error)) << error;
-  EXPECT_EQ(info.sample_rate, 22050);
+  EXPECT_EQ(info.sample_rate, AudioEngine::kSampleRate);
   EXPECT_EQ(info.channels, 1);
 }
 

@@ -78,20 +78,6 @@ int peak_magnitude(const Pcm& samples) {
   return peak;
 }
 
-void level_speech(Pcm& samples, int sample_rate, double target_rms_dbfs, double peak_limit_dbfs, double extra_db) {
-  const double rms = voiced_rms(samples, sample_rate);
-  const int peak = peak_magnitude(samples);
-  if (rms <= 0.0 || peak <= 0) return;
-  const double full_scale = 32767.0;
-  double gain = full_scale * std::pow(10.0, target_rms_dbfs / 20.0) / rms;
-  gain = std::min(gain, full_scale * std::pow(10.0, peak_limit_dbfs / 20.0) / peak);
-  gain *= std::pow(10.0, extra_db / 20.0);
-  for (auto& sample : samples) {
-    const double scaled = std::round(sample * gain);
-    sample = static_cast<std::int16_t>(std::clamp(scaled, -32768.0, 32767.0));
-  }
-}
-
 void fade_edges(Pcm& samples, std::size_t fade_samples) {
   const std::size_t fade = std::min(fade_samples, samples.size() / 2);
   for (std::size_t i = 0; i < fade; ++i) {

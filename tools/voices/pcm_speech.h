@@ -26,10 +26,6 @@ std::size_t longest_pause_near(const Pcm& samples, int sample_rate, std::size_t 
 double voiced_rms(const Pcm& samples, int sample_rate);
 int peak_magnitude(const Pcm& samples);
 
-// Scales samples so that the voiced level sits at `target_rms_dbfs`, never letting the peak
-// exceed `peak_limit_dbfs`; then adds `extra_db`. Rounds to the nearest sample value.
-void level_speech(Pcm& samples, int sample_rate, double target_rms_dbfs, double peak_limit_dbfs, double extra_db);
-
 // A short linear fade at both ends, so that cut speech never starts or stops with a click.
 void fade_edges(Pcm& samples, std::size_t fade_samples);
 

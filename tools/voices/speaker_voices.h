@@ -1,7 +1,9 @@
 #pragma once
-// One voice per speaker: which synthesiser voice, how high, how fast, how loud.
+// One voice per speaker: which synthesiser voice, how high, how fast, how loud, its tone.
 #include <string>
 #include <string_view>
+
+#include "tools/voices/voice_finish.h"
 
 namespace yt::voices {
 
@@ -10,7 +12,8 @@ struct VoiceSetting {
   int rate = 280;             // words per minute as the synthesiser counts them
   int pitch = 50;             // 0..100, 50 is the voice's own base
   int range = 50;             // 0..100, how far the pitch moves
-  double gain_db = 0.0;       // applied after loudness levelling
+  double gain_db = 0.0;       // added to the dialogue loudness
+  VoiceFinish finish;         // the tone of the finished recordings
   std::string describe() const;  // stable text of every field, part of the cache key
 };
 

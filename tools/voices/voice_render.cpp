@@ -3,12 +3,14 @@
 #include <cstdlib>
 
 #include "tools/voices/line_pieces.h"
+#include "tools/voices/voice_finish.h"
 
 namespace yt::voices {
 namespace {
 
-constexpr double kTargetRmsDbfs = -19.0;
-constexpr double kPeakLimitDbfs = -1.5;
+// Dialogue loudness before the speaker's own gain, and the ceiling no sample passes.
+constexpr double kDialogueLufs = -20.0;
+constexpr double kCeilingDbfs = -1.5;
 
 // The synthesiser draws on the C library's random numbers for its noise; seeding before every
 // call keeps a line's bytes the same however many lines came before it in the process.
@@ -62,8 +64,21 @@ std::vector<double> measured_pauses(const Speech& whole, const std::vector<Spoke
 
 }  // namespace
 
-bool render_line(EspeakSession& session, std::string_view text, const VoiceSetting& setting, VoiceClip* clip,
-                 std::string* error) {
+bool finish_clip(VoiceClip& clip, const VoiceSetting& setting, std::string* error) {
+  if (clip.samples.empty()) return true;
+  FinishTarget target;
+  target.loudness_lufs = kDialogueLufs + setting.gain_db;
+  target.ceiling_dbfs = kCeilingDbfs;
+  Pcm finished;
+  if (!finish_recording(clip.samples, clip.sample_rate, setting.finish, target, &finished, error)) return false;
+  // Cue and character times are in seconds: the new rate leaves them as they are.
+  clip.samples = std::move(finished);
+  clip.sample_rate = target.sample_rate;
+  return true;
+}
+
+bool speak_line(EspeakSession& session, std::string_view text, const VoiceSetting& setting, VoiceClip* clip,
+                std::string* error) {
   const int rate = session.sample_rate();
   *clip = VoiceClip{};
   clip->sample_rate = rate;
@@ -83,8 +98,12 @@ bool render_line(EspeakSession& session, std::string_view text, const VoiceSetti
   auto pauses = measured_pauses(whole, pieces, rate);
   for (std::size_t k = 0; k < pauses.size(); ++k) pauses[k] = pause_after(pieces[k].text, pauses[k], setting.rate);
   *clip = lay_out_pieces(pieces, pauses, rate);
-  level_speech(clip->samples, rate, kTargetRmsDbfs, kPeakLimitDbfs, setting.gain_db);
   return true;
+}
+
+bool render_line(EspeakSession& session, std::string_view text, const VoiceSetting& setting, VoiceClip* clip,
+                 std::string* error) {
+  return speak_line(session, text, setting, clip, error) && finish_clip(*clip, setting, error);
 }
 
 }  // namespace yt::voices
