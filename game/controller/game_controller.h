@@ -151,6 +151,7 @@ class GameController {
   GameController(App& app, const GameOptions& options);
   bool load_data(std::string* error);
   void startup();
+  void _build_ui();
 
   // start-up and camera (main_startup.cpp)
   void _configure_camera(const std::string& scene);
@@ -197,8 +198,8 @@ class GameController {
   void _place_inner_caption();
 
   // bubble, hint, footer and notice layout (main_bubble_layout.cpp)
-  void prepare_projection();
-  void update_bubble_layout();
+  void _prepare_projection_cache();
+  void _place_bubble();
   Rect2 _feedback_bounds(const std::string& text, int font_size = 24);
   void _place_auxiliary_text();
   void _layout_notice();
@@ -337,7 +338,7 @@ class GameController {
   bool _pose_pending = false;
   std::function<void()> modal_return;
   bool reader_open_ = false;
-  DocumentReaderUI* reader_ = nullptr;  // the document reader (or the phone) is shown
+  DocumentReaderUI* document_panel_ = nullptr;  // the document reader (or the phone) is shown
 
   // line presentation and captions
   std::string bubble_speaker;

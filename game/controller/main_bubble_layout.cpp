@@ -50,7 +50,7 @@ void write_diagnostics(ComicBubble& bubble, const BubblePlacement& p) {
 
 }  // namespace
 
-void GameController::prepare_projection() {
+void GameController::_prepare_projection_cache() {
   ActorProjection& projection = bubble_placer_.projection();
   if (projection.silhouettes().empty() && silhouettes_.is_object() && !silhouettes_.empty()) {
     SilhouetteTable table;
@@ -75,14 +75,14 @@ void GameController::prepare_projection() {
   projection.prepare(in);
 }
 
-void GameController::update_bubble_layout() {
+void GameController::_place_bubble() {
   ComicBubble* bubble = hud_.dialogue_panel;
   if (!bubble->visible()) return;
   if (hud_.notice_panel->visible() || _is_inner_line() || !caption_visible) {
     bubble->modulate.a = 0.0f;
     return;
   }
-  prepare_projection();
+  _prepare_projection_cache();
 
   Label* speech = hud_.speech_label;
   if (!speech->has_theme_font_size_override("font_size") || speech->get_theme_font_size("font_size") != 24)
@@ -95,10 +95,10 @@ void GameController::update_bubble_layout() {
   frame.speaker = bubble_speaker;
   frame.text = speech->text();
   frame.document_open = document_shown();
-  if (frame.document_open && reader_) {
-    frame.document_rect = reader_->global_rect();
-    frame.document_bottom_anchor = reader_->anchor(side_bottom);
-    frame.document_bottom_offset = reader_->offset(side_bottom);
+  if (frame.document_open && document_panel_) {
+    frame.document_rect = document_panel_->global_rect();
+    frame.document_bottom_anchor = document_panel_->anchor(side_bottom);
+    frame.document_bottom_offset = document_panel_->offset(side_bottom);
   }
   for (Control* c : {static_cast<Control*>(hud_.title_plate), static_cast<Control*>(hud_.menu_button),
                      static_cast<Control*>(hud_.return_button), static_cast<Control*>(hud_.continue_button)})
@@ -119,7 +119,7 @@ void GameController::update_bubble_layout() {
     bubble->modulate.a = 0.0f;
     return;
   }
-  if (placed.document_bottom_anchor && reader_) reader_->set_anchor(side_bottom, *placed.document_bottom_anchor);
+  if (placed.document_bottom_anchor && document_panel_) document_panel_->set_anchor(side_bottom, *placed.document_bottom_anchor);
   bubble->set_anchors(0, 0, 0, 0);
   bubble->set_size(placed.rect.size);
   bubble->set_global_position(placed.rect.position);
@@ -143,13 +143,13 @@ Rect2 GameController::_feedback_bounds(const std::string& text, int font_size) {
   const glm::vec2 screen = hud_.click_feedback->size().x > 0 ? hud_.click_feedback->size() : ui_tree_->size();
   std::vector<Rect2> blocked;
   if (!paused) {
-    prepare_projection();
+    _prepare_projection_cache();
     ActorProjection& projection = bubble_placer_.projection();
     for (const auto& [id, actor] : world_->actors)
       for (const Rect2& r : body_obstacles(projection.actor_rects(id), kBodyMargin)) blocked.push_back(r);
     for (const auto& [id, r] : projection.interactive_rects()) blocked.push_back(r);
   }
-  const Control* grown[] = {reader_open_ ? reader_ : nullptr, hud_.menu, hud_.inner_caption, hud_.footer_stack,
+  const Control* grown[] = {reader_open_ ? document_panel_ : nullptr, hud_.menu, hud_.inner_caption, hud_.footer_stack,
                             hud_.notice_panel};
   for (const Control* c : grown)
     if (shows(c)) blocked.push_back(c->global_rect().grow(8.0f));
@@ -216,14 +216,14 @@ void GameController::_reading_backdrop_click() {
 }
 
 void GameController::_photo_zoom_feedback(Button* button) {
-  if (!reader_ || !button) return;
-  hud_.click_feedback->hint(photo_zoom_hint(reader_->photo_scale()), button->global_rect().center());
+  if (!document_panel_ || !button) return;
+  hud_.click_feedback->hint(photo_zoom_hint(document_panel_->photo_scale()), button->global_rect().center());
 }
 
 void GameController::connect_photo_zoom_feedback() {
-  if (!reader_) return;
-  for (Button* b : {reader_->fit_button(), reader_->actual_size_button(), reader_->zoom_out_button(),
-                    reader_->zoom_in_button()})
+  if (!document_panel_) return;
+  for (Button* b : {document_panel_->fit_button(), document_panel_->actual_size_button(), document_panel_->zoom_out_button(),
+                    document_panel_->zoom_in_button()})
     if (b) connections_.push_back(b->pressed.connect([this, b] { _photo_zoom_feedback(b); }));
 }
 

@@ -32,7 +32,7 @@ void GameController::_caption_started(const std::string& voice_id) {
   caption_->configure(DialogueCaption::cues_from_json(entry));
   caption_id = voice_id;
   _update_caption();
-  update_bubble_layout();  // the first frame already shows the first sentence in its place
+  _place_bubble();  // the first frame already shows the first sentence in its place
 }
 
 void GameController::_update_caption() {

@@ -12,7 +12,7 @@
 namespace yt::game {
 
 void GameController::set_reader_geometry(float left, float right, float top, float bottom) {
-  if (reader_) reader_->set_geometry(left, right, top, bottom);
+  if (document_panel_) document_panel_->set_geometry(left, right, top, bottom);
 }
 
 void GameController::_show_document(const Effect& effect) {
@@ -35,27 +35,27 @@ void GameController::_show_document(const Effect& effect) {
       step.target == active_document && !step.read_lines.empty() && !photo_lines && active_document != "medical";
   if (read_lines) b = 0.65f;
   set_reader_geometry(l, r, t, b);
-  reader_->show();
+  document_panel_->show();
   reader_open_ = true;
-  reader_->photo_column()->set_visible(active_document == "photo");
+  document_panel_->photo_column()->set_visible(active_document == "photo");
   hud_.dialogue_panel->hide();
   hover_text_.clear();
-  reader_->present(active_document, effect.title, effect.body,
+  document_panel_->present(active_document, effect.title, effect.body,
                    active_document == "photo" ? "assets/documents/five-friends.png" : std::string());
   const bool phone_record = active_document == "chat" || active_document == "call";
   if (phone_record) {
     _show_phone_screen();
-    reader_->tabs_row()->show();
-    reader_->phone()->show_document(active_document, effect.body);
+    document_panel_->tabs_row()->show();
+    document_panel_->phone()->show_document(active_document, effect.body);
   } else {
-    reader_->phone()->hide();
+    document_panel_->phone()->hide();
     _set_phone_layout(false);
   }
   _set_phone_tabs(phone_record);
   _refresh_controls();
   if (photo_lines) {
-    reader_->set_body_visible(false);
-    reader_->notes_area()->hide();
+    document_panel_->set_body_visible(false);
+    document_panel_->notes_area()->hide();
     _show_lines(step.lines, [this] { _refresh_controls(); });
   } else if (active_document == "medical") {
     voice_->play_id("locked_appendix_medical_inner");
@@ -71,34 +71,34 @@ void GameController::_show_phone() {
   soundscape_->set_reading(true);
   active_document.clear();
   set_reader_geometry(0.332f, 0.668f, 0.025f, 0.975f);
-  reader_->show();
+  document_panel_->show();
   reader_open_ = true;
-  reader_->photo_column()->hide();
+  document_panel_->photo_column()->hide();
   hud_.dialogue_panel->hide();
   hover_text_.clear();
-  reader_->present("", "", "聊天截图和通话原截图保存在同一组资料里。");
-  reader_->body_label()->set_text("聊天截图和通话原截图保存在同一组资料里。\n\n选择上方的一份查看。");
+  document_panel_->present("", "", "聊天截图和通话原截图保存在同一组资料里。");
+  document_panel_->body_label()->set_text("聊天截图和通话原截图保存在同一组资料里。\n\n选择上方的一份查看。");
   _show_phone_screen();
-  reader_->phone()->show_home();
+  document_panel_->phone()->show_home();
   // On the home page the records are chosen from its cards, not from the tabs.
   _set_phone_tabs(true);
-  reader_->tabs_row()->hide();
+  document_panel_->tabs_row()->hide();
   _refresh_controls();
 }
 
-void GameController::_set_phone_layout(bool on) { reader_->set_phone_layout(on); }
+void GameController::_set_phone_layout(bool on) { document_panel_->set_phone_layout(on); }
 
 void GameController::_show_phone_screen() {
-  reader_->phone()->show();
+  document_panel_->phone()->show();
   _set_phone_layout(true);
-  reader_->set_body_visible(false);
-  reader_->title_label()->hide();
-  reader_->rule()->hide();
-  reader_->carrier_label()->hide();
+  document_panel_->set_body_visible(false);
+  document_panel_->title_label()->hide();
+  document_panel_->rule()->hide();
+  document_panel_->carrier_label()->hide();
 }
 
 void GameController::_set_phone_tabs(bool build) {
-  HBoxContainer* row = reader_->tabs_row();
+  HBoxContainer* row = document_panel_->tabs_row();
   // A tab may be the one being pressed right now: free them after the frame, out of sight now.
   for (const auto& child : row->children()) {
     child->queue_free();
@@ -167,7 +167,7 @@ void GameController::_close_document() {
     }
   }
   _cancel_line_audio();
-  reader_->hide();
+  document_panel_->hide();
   reader_open_ = false;
   soundscape_->set_reading(false);
   set_reader_geometry(0.19f, 0.81f, 0.12f, 0.87f);

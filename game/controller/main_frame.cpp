@@ -275,7 +275,7 @@ void GameController::update_reading_and_menu_state() {
     hover_text_.clear();
     const bool line_over_paper =
         !lines.empty() && dialogue_shown() && !(active_document == "photo" && story_->current_step_id() == "P02");
-    reader_->set_close_text(line_over_paper ? "继续  空格 / Esc" : "放回  Esc");
+    document_panel_->set_close_text(line_over_paper ? "继续  空格 / Esc" : "放回  Esc");
   }
 }
 
@@ -319,7 +319,7 @@ void GameController::frame_work(double dt) {
   _place_continue();
   _place_auxiliary_text();
   _layout_notice();
-  update_bubble_layout();
+  _place_bubble();
 }
 
 void GameController::draw() {

@@ -51,7 +51,7 @@ class ControllerGuidanceHost : public GuidanceHost {
     v.response_shown = g_.hud_.response_button->visible();
     v.continue_visible = g_.hud_.continue_button->visible();
     v.reader_open = g_.reader_open_;
-    v.phone_shown = g_.reader_open_ && g_.reader_->phone_layout();
+    v.phone_shown = g_.reader_open_ && g_.document_panel_->phone_layout();
     v.active_document = g_.active_document;
     v.selected_object = g_.pending_object;
     v.staging_step = g_.staging_step;
@@ -95,7 +95,7 @@ class ControllerGuidanceHost : public GuidanceHost {
         s.story_tail = std::make_pair(tail_start(bubble, tip), tip);
       }
     }
-    if (g_.reader_open_) s.reader = g_.reader_->global_rect();
+    if (g_.reader_open_) s.reader = g_.document_panel_->global_rect();
     if (hud.inner_caption->showing()) s.inner_caption = hud.inner_caption->global_rect();
     return s;
   }
@@ -150,7 +150,7 @@ class ControllerGuidanceHost : public GuidanceHost {
  private:
   // The screen-space queries of this frame and camera, shared with the bubble placement.
   ActorProjection& prepared() {
-    g_.prepare_projection();
+    g_._prepare_projection_cache();
     return g_.bubble_placer_.projection();
   }
 

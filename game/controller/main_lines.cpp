@@ -151,7 +151,7 @@ void GameController::_present_line(bool play_audio, bool action_done) {
   _set_bubble_line(line.speaker, line.text);
   // Over the group photo each friend's introduction points that friend out.
   if (reader_open_ && active_document == "photo" && story_->current_step_id() == "P02")
-    reader_->identity()->select_by_intro(line.text);
+    document_panel_->identity()->select_by_intro(line.text);
   const bool last = line_index + 1 >= static_cast<int>(lines.size());
   hud_.continue_button->set_text(!last ? "继续　空格" : (story_->current_scene() != "S00" ? "继续观察" : "继续"));
   world_->set_speaker(line.speaker);

@@ -99,6 +99,36 @@ bool GameController::load_data(std::string* error) {
   return true;
 }
 
+// The whole screen interface, built once: after the world view, its display and the audio
+// players exist, before the first room is built.
+void GameController::_build_ui() {
+  ui_root_ = std::make_unique<Node>("Screen");
+  HudActions actions;
+  actions.return_memory = [this] { _return_memory(); };
+  actions.toggle_menu = [this] { _toggle_menu(); };
+  actions.choose_response = [this] { _choose_response(); };
+  actions.next_line = [this] { _continue_pressed(); };
+  actions.resume_checkpoint = [this] { _resume_checkpoint(); };
+  actions.reset_view = [this] { _reset_view(); };
+  actions.new_game = [this] { _new_game(); };
+  actions.quit = [this] { quit_requested_ = true; };
+  actions.volume_changed = [this](double v, const std::string& bus) { _volume_changed(v, bus); };
+  actions.feedback_bounds = [this](const std::string& text) { return _feedback_bounds(text); };
+  actions.reading_backdrop_click = [this] { _reading_backdrop_click(); };
+  actions.close_document = [this] { _close_document(); };
+  build_hud(*ui_root_, hud_, actions, [this](const std::string& bus) { return soundscape_->bus_volume(bus); }, roots_);
+  document_panel_ = hud_.document_slot->add<DocumentReaderUI>();
+  document_panel_->set_geometry(0.19f, 0.81f, 0.12f, 0.87f);
+  connections_.push_back(document_panel_->close_requested.connect([this] { _close_document(); }));
+  connect_photo_zoom_feedback();
+  connections_.push_back(document_panel_->phone()->page_requested.connect([this](const std::string& id) { _switch_document(id); }));
+  for (const StepRecord& step : data_->steps)
+    if (step.id == "P02")
+      document_panel_->identity()->configure(document_panel_->photo_image(), document_panel_->photo_viewport(), photo_people(step.lines));
+  ui_tree_ = std::make_unique<UiTree>(ui_root_.get());
+  canvas_renderer_ = std::make_unique<CanvasRenderer>();
+}
+
 void GameController::startup() {
   // Mouth sequences of the two held-prop portraits.
   mouth_ = std::make_unique<SpeakingMouth>();
@@ -133,32 +163,7 @@ void GameController::startup() {
   connections_.push_back(voice_->line_finished.connect([this](std::string id) { _voice_finished(id); }));
   connections_.push_back(voice_->line_started.connect([this](std::string id) { _caption_started(id); }));
 
-  // The interface.
-  ui_root_ = std::make_unique<Node>("Screen");
-  HudActions actions;
-  actions.return_memory = [this] { _return_memory(); };
-  actions.toggle_menu = [this] { _toggle_menu(); };
-  actions.choose_response = [this] { _choose_response(); };
-  actions.next_line = [this] { _continue_pressed(); };
-  actions.resume_checkpoint = [this] { _resume_checkpoint(); };
-  actions.reset_view = [this] { _reset_view(); };
-  actions.new_game = [this] { _new_game(); };
-  actions.quit = [this] { quit_requested_ = true; };
-  actions.volume_changed = [this](double v, const std::string& bus) { _volume_changed(v, bus); };
-  actions.feedback_bounds = [this](const std::string& text) { return _feedback_bounds(text); };
-  actions.reading_backdrop_click = [this] { _reading_backdrop_click(); };
-  actions.close_document = [this] { _close_document(); };
-  build_hud(*ui_root_, hud_, actions, [this](const std::string& bus) { return soundscape_->bus_volume(bus); }, roots_);
-  reader_ = hud_.document_slot->add<DocumentReaderUI>();
-  reader_->set_geometry(0.19f, 0.81f, 0.12f, 0.87f);
-  connections_.push_back(reader_->close_requested.connect([this] { _close_document(); }));
-  connect_photo_zoom_feedback();
-  connections_.push_back(reader_->phone()->page_requested.connect([this](const std::string& id) { _switch_document(id); }));
-  for (const StepRecord& step : data_->steps)
-    if (step.id == "P02")
-      reader_->identity()->configure(reader_->photo_image(), reader_->photo_viewport(), photo_people(step.lines));
-  ui_tree_ = std::make_unique<UiTree>(ui_root_.get());
-  canvas_renderer_ = std::make_unique<CanvasRenderer>();
+  _build_ui();
 
   // The first study.
   reset_visual_flags();

@@ -34,7 +34,7 @@ class ControllerTouchHost : public TouchHost {
     v.stage_pending = g_._stage_pending;
     v.bubble_shown = g_.line_on_show();
     v.reader_open = g_.reader_open_;
-    v.phone_shown = g_.reader_open_ && g_.reader_->phone_layout();
+    v.phone_shown = g_.reader_open_ && g_.document_panel_->phone_layout();
     v.response_shown = g_.hud_.response_button->visible();
     v.object_selected = !g_.pending_object.empty();
     v.in_memory = g_.story_->current_scene() != "S00";
@@ -54,8 +54,8 @@ class ControllerTouchHost : public TouchHost {
     w.footer_stack = h.footer_stack;
     w.footer_context = h.footer_context;
     w.controls_hint = h.controls_hint;
-    w.reader = g_.reader_;
-    w.reader_close = g_.reader_ ? g_.reader_->close_button() : nullptr;
+    w.reader = g_.document_panel_;
+    w.reader_close = g_.document_panel_ ? g_.document_panel_->close_button() : nullptr;
     w.menu = h.menu;
     return w;
   }

@@ -110,7 +110,7 @@ bool build_practice_record(VBoxContainer& stack, const std::string& document_id,
 
 }  // namespace
 
-bool populate_document_page(VBoxContainer& stack, const std::string& document_id, const std::string& body) {
+bool document_pages::populate(VBoxContainer& stack, const std::string& document_id, const std::string& body) {
   stack.remove_all_children();
   stack.set_meta("native_tick_count", 0);
   stack.set_meta("paper_count", 0);

@@ -10,6 +10,8 @@ namespace yt::game {
 // Empties the stack and builds the page for the document; true when a page was built (the
 // reader shows the plain text otherwise). Writes "native_tick_count" and "paper_count" on the
 // stack.
-bool populate_document_page(VBoxContainer& stack, const std::string& document_id, const std::string& body);
+namespace document_pages {
+bool populate(VBoxContainer& stack, const std::string& document_id, const std::string& body);
+}
 
 }  // namespace yt::game

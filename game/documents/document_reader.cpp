@@ -189,7 +189,7 @@ void DocumentReaderUI::present(const std::string& id, const std::string& title, 
   paper_panel_->size_flags_vertical = is_short_paper(id) ? size_fill : size_expand_fill;
 
   body_label_->set_text(body);
-  const bool page = populate_document_page(*page_stack_, id, body);
+  const bool page = document_pages::populate(*page_stack_, id, body);
   page_view_->set_visible(page);
   body_view_->set_visible(!page && !photo);
 

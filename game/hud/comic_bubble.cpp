@@ -81,16 +81,16 @@ void ComicBubble::point_to(glm::vec2 target, bool enabled, bool narration_style)
 void ComicBubble::draw(Painter& p) {
   const glm::vec2 sz = size();
   if (sz.x <= 0 || sz.y <= 0) return;
-  const Color fill = narration ? kBubbleNarration : kBubblePaper;
+  const Color fill = narration ? ComicBubble::NARRATION : ComicBubble::PAPER;
   if (pointer_visible) {
     const auto tail = bubble_tail_triangle(Rect2(0, 0, sz.x, sz.y), pointer);
     p.polygon(tail, fill);
-    p.polyline(tail, kBubbleEdge, 1.5f, true);
+    p.polyline(tail, ComicBubble::EDGE, 1.5f, true);
   }
   // The balloon goes over the tail's base, so the two read as one shape.
   const std::vector<glm::vec2> outline = bubble_outline(sz, narration);
   p.polygon(std::span(outline.data(), outline.size() - 1), fill);
-  p.polyline(outline, kBubbleEdge, 1.5f, true);
+  p.polyline(outline, ComicBubble::EDGE, 1.5f, true);
 }
 
 }  // namespace yt::game

@@ -14,10 +14,6 @@
 
 namespace yt::game {
 
-inline const Color kBubblePaper = Color::hex("a9b09d");
-inline const Color kBubbleNarration = Color::hex("9fa995");
-inline const Color kBubbleEdge = Color::hex("748273");
-
 // Where a tail towards `tip` leaves a rectangle: a side edge when the tip lies further out
 // sideways than up or down (relative to the rectangle's size), 6 pixels inside that edge, at
 // the tip's height kept 30 pixels from the corners (side) or at its x kept 34 pixels from
@@ -35,6 +31,11 @@ std::vector<glm::vec2> bubble_outline(glm::vec2 size, bool narration);
 
 class ComicBubble : public PanelContainer {
  public:
+  // The balloon's fill, the fill of a narration box and the outline.
+  static inline const Color PAPER = Color::hex("a9b09d");
+  static inline const Color NARRATION = Color::hex("9fa995");
+  static inline const Color EDGE = Color::hex("748273");
+
   explicit ComicBubble(std::string name = "ComicBubble");
   const char* type_name() const override { return "ComicBubble"; }
 

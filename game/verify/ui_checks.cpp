@@ -203,12 +203,12 @@ CheckResult check_comic(const CheckContext& context) {
   const Pixels px = run.app->read_pixels();
   const int cy = static_cast<int>(r.center().y);
   const auto inside = UiRun::at(px, static_cast<int>(r.left()) + 10, cy);
-  if (!near(inside, kBubblePaper, 6)) reasons.push_back("the balloon is not filled with its paper colour");
+  if (!near(inside, ComicBubble::PAPER, 6)) reasons.push_back("the balloon is not filled with its paper colour");
   bool edge = false;
   for (int x = static_cast<int>(r.left()); x < static_cast<int>(r.left()) + 10 && !edge; ++x)
-    edge = near(UiRun::at(px, x, cy), kBubbleEdge, 10);
+    edge = near(UiRun::at(px, x, cy), ComicBubble::EDGE, 10);
   if (!edge) reasons.push_back("the balloon has no outline at its left edge");
-  if (near(UiRun::at(px, static_cast<int>(r.left()) + 1, static_cast<int>(r.top()) + 1), kBubblePaper, 6))
+  if (near(UiRun::at(px, static_cast<int>(r.left()) + 1, static_cast<int>(r.top()) + 1), ComicBubble::PAPER, 6))
     reasons.push_back("the balloon fills its rectangle's corner: it is not rounded");
   int ink = 0;
   for (int y = static_cast<int>(r.top()); y < static_cast<int>(r.bottom()); ++y)

@@ -15,7 +15,7 @@ namespace yt::game {
 void run_study_dressing(Room& world) {
   apply_study_prop_visuals(world);
   apply_study_table_turns(world);
-  apply_meal_fit(world);
+  MealFit::apply(world);
   dress_study_passes(world);
   DistinctProps::apply(world);
   move_medical_note_to_table(world);

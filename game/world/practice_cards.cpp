@@ -99,7 +99,7 @@ Node3D* add_practice_card(Room& world, Node3D& cards, const std::string& step) {
   world.box(card, {0, 0, 0}, {0.22f, 0.015f, 0.3f}, world.flat(Color::hex("dfd3b5")))->set_name("Body");
   world.box(card, {0, 0.01f, 0}, {0.2f, 0.004f, 0.28f}, world.flat(Color::hex("68818a")))->set_name("Back");
   const bool miss = step == "P05B";
-  Label3D* face = world.label(card, "Face", {0, 0.15f, 0}, 64, 0.002f, miss ? Color::hex("a05f4e") : Room::ink(),
+  Label3D* face = world.label(card, "Face", {0, 0.15f, 0}, 64, 0.002f, miss ? Color::hex("a05f4e") : Room::INK,
                               miss ? "♦7" : "♠5", true);
   face->set_outline_color(Color::hex("ede4ce"));
   face->set_outline_size(4);

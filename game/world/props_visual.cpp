@@ -74,33 +74,33 @@ void scale_keeping_floor(Node3D& node, float factor) {
 
 }  // namespace
 
-void apply_phone_visual(Room& world, Node3D& phone) {
+void PhoneVisual::apply(Room& world, Node3D& phone) {
   for (const char* part : {"Body", "Earpiece", "SideKey"})
     if (auto* n = node3d_at(&phone, part)) n->hide();
   Node3D* model = install_model(world, phone, PHONE_MODEL, "PhoneShellV3Visual");
   model->set_meta("source_sha256", world.models().digest(PHONE_MODEL));
 }
 
-void apply_headphones_visual(Room& world, Node3D& headphones) {
+void HeadphonesVisual::apply(Room& world, Node3D& headphones) {
   hide_direct_geometry(headphones);
   Node3D* model = install_model(world, headphones, HEADPHONES_MODEL, "HeadphonesV1Visual", {0, 0.03f, 0.07f});
   model->set_rotation_degrees({-90, 0, 0});
   model->set_meta("source_sha256", world.models().digest(HEADPHONES_MODEL));
 }
 
-void apply_cup_visual(Room& world, Node3D& cup) {
+void CupVisual::apply(Room& world, Node3D& cup) {
   hide_direct_geometry(cup);
   install_model(world, cup, CUP_MODEL, "CupV4Visual");
   cup.set_meta("model_sha256", world.models().digest(CUP_MODEL));
 }
 
-void apply_controller_visual(Room& world, Node3D& controller) {
+void ControllerVisual::apply(Room& world, Node3D& controller) {
   hide_direct_geometry(controller);
   install_model(world, controller, CONTROLLER_MODEL, "ControllerV1Visual", {0, -0.03f, 0});
   controller.set_meta("model_sha256", world.models().digest(CONTROLLER_MODEL));
 }
 
-void apply_card_tin_visual(Room& world, Node3D& tin) {
+void CardTinVisual::apply(Room& world, Node3D& tin) {
   if (tin.meta("model_sha256").as_string() == world.models().digest(CARD_TIN_MODEL) && tin.get_node("Body")) return;
   std::unique_ptr<Node3D> model = world.models().instance(CARD_TIN_MODEL);
   Node* model_pivot = model->find_child("LidPivot");
@@ -122,14 +122,14 @@ void apply_card_tin_visual(Room& world, Node3D& tin) {
   tin.set_meta("model_sha256", world.models().digest(CARD_TIN_MODEL));
 }
 
-void apply_wallet_visual(Room& world, Node3D& wallet, bool open) {
+void WalletVisual::apply(Room& world, Node3D& wallet, bool open) {
   hide_direct_geometry(wallet);
   Node3D* model = install_model(world, wallet, open ? WALLET_OPEN_MODEL : WALLET_CLOSED_MODEL,
                                 open ? "WalletV1Open" : "WalletV1Closed", {0, open ? -0.0255f : -0.03f, 0});
   nearest_materials(*model);
 }
 
-void apply_keys_tray_visual(Room& world, Node3D& keys, bool keys_shown) {
+void KeysTrayVisual::apply(Room& world, Node3D& keys, bool keys_shown) {
   hide_direct_geometry(keys);
   Node3D* tray = node3d_at(&keys, "TrayV2Visual");
   if (!tray) {
@@ -146,7 +146,7 @@ void apply_keys_tray_visual(Room& world, Node3D& keys, bool keys_shown) {
   key_model->set_visible(keys_shown);
 }
 
-void apply_meal_fit(Room& world) {
+void MealFit::apply(Room& world) {
   if (!world.study_visual || !world.study_visual->meal) return;
   Node3D& meal = *world.study_visual->meal;
   if (meal.get_node("MealVisualShell")) return;
@@ -157,7 +157,7 @@ void apply_meal_fit(Room& world) {
   meal.add_child(std::move(shell));
 }
 
-void apply_paper_folder_fit(Room& world) {
+void PaperFolderFit::apply(Room& world) {
   const std::string folder = PAPER_FOLDER_SHELLS;
   if (Node3D* papers = prop_of(world, "paper")) {
     if (std::unique_ptr<Node3D> sheet = load_authored(world, folder + "practice-sheet-v1")) {
@@ -189,22 +189,22 @@ void apply_paper_folder_fit(Room& world) {
 }
 
 void apply_study_prop_visuals(Room& world) {
-  if (Node3D* phone = prop_of(world, "phone")) apply_phone_visual(world, *phone);
-  if (Node3D* headphones = prop_of(world, "headphones")) apply_headphones_visual(world, *headphones);
+  if (Node3D* phone = prop_of(world, "phone")) PhoneVisual::apply(world, *phone);
+  if (Node3D* headphones = prop_of(world, "headphones")) HeadphonesVisual::apply(world, *headphones);
   if (Node3D* cup = prop_of(world, "cup")) {
-    apply_cup_visual(world, *cup);
+    CupVisual::apply(world, *cup);
     if (auto* v = node3d_at(cup, "CupV4Visual")) v->set_position({v->position().x, -0.005f, v->position().z});
   }
   if (Node3D* controller = prop_of(world, "controller")) {
-    apply_controller_visual(world, *controller);
+    ControllerVisual::apply(world, *controller);
     if (auto* v = node3d_at(controller, "ControllerV1Visual")) scale_keeping_floor(*v, 1.45f);
   }
   if (Node3D* tin = prop_of(world, "cards")) {
-    apply_card_tin_visual(world, *tin);
+    CardTinVisual::apply(world, *tin);
     scale_keeping_floor(*tin, 0.8f);
   }
-  if (Node3D* wallet = prop_of(world, "wallet")) apply_wallet_visual(world, *wallet, false);
-  apply_paper_folder_fit(world);
+  if (Node3D* wallet = prop_of(world, "wallet")) WalletVisual::apply(world, *wallet, false);
+  PaperFolderFit::apply(world);
 }
 
 void apply_study_table_turns(Room& world) {
@@ -240,10 +240,10 @@ void move_medical_note_to_table(Room& world) {
 void apply_memory_prop_visuals(Room& world) {
   if (world.scene_id == "S06") {
     if (Node* geometry_wallet = world.memory_scene ? world.memory_scene->get_node("Geometry/PlayerWallet") : nullptr)
-      if (auto* w = dynamic_cast<Node3D*>(geometry_wallet)) apply_wallet_visual(world, *w, true);
+      if (auto* w = dynamic_cast<Node3D*>(geometry_wallet)) WalletVisual::apply(world, *w, true);
   }
   if (world.scene_id == "S01")
-    if (Node3D* cup = prop_of(world, "cup")) apply_cup_visual(world, *cup);
+    if (Node3D* cup = prop_of(world, "cup")) CupVisual::apply(world, *cup);
   if (world.scene_id == "S02")
     if (Node3D* watch = prop_of(world, "watch")) WatchVisual::apply_tabletop(world, *watch);
   if (world.scene_id == "S03" && world.memory_scene)

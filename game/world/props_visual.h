@@ -26,15 +26,15 @@ inline constexpr const char* MEAL_SCENE = "assets/meal_props/meal-v1";
 inline constexpr const char* PAPER_FOLDER_SHELLS = "assets/paper_folder_shells/models/";
 
 // --- one visual per prop ------------------------------------------------------------------------
-void apply_phone_visual(Room& world, Node3D& phone);
-void apply_headphones_visual(Room& world, Node3D& headphones);
-void apply_cup_visual(Room& world, Node3D& cup);
-void apply_controller_visual(Room& world, Node3D& controller);
-void apply_card_tin_visual(Room& world, Node3D& tin);
-void apply_wallet_visual(Room& world, Node3D& wallet, bool open);
-void apply_keys_tray_visual(Room& world, Node3D& keys, bool keys_shown);
-void apply_meal_fit(Room& world);
-void apply_paper_folder_fit(Room& world);
+namespace PhoneVisual { void apply(Room& world, Node3D& phone); }
+namespace HeadphonesVisual { void apply(Room& world, Node3D& headphones); }
+namespace CupVisual { void apply(Room& world, Node3D& cup); }
+namespace ControllerVisual { void apply(Room& world, Node3D& controller); }
+namespace CardTinVisual { void apply(Room& world, Node3D& tin); }
+namespace WalletVisual { void apply(Room& world, Node3D& wallet, bool open); }
+namespace KeysTrayVisual { void apply(Room& world, Node3D& keys, bool keys_shown); }
+namespace MealFit { void apply(Room& world); }
+namespace PaperFolderFit { void apply(Room& world); }
 
 // --- the study's sequence steps ----------------------------------------------------------------
 // Phone, headphones, cup, controller, card tin, wallet and paper folders, with corrections.

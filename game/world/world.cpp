@@ -242,8 +242,8 @@ void Room::build_generic_room() {
   fill->shadow = true;
   auto* lamp = room->add<Node3D>("FloorLamp");
   lamp->set_position({2.8f, 0, -1.8f});
-  cylinder(lamp, {0, 0.03f, 0}, 0.25f, 0.06f, flat(ink()));
-  cylinder(lamp, {0, 0.92f, 0}, 0.025f, 1.8f, flat(ink()));
+  cylinder(lamp, {0, 0.03f, 0}, 0.25f, 0.06f, flat(INK));
+  cylinder(lamp, {0, 0.92f, 0}, 0.025f, 1.8f, flat(INK));
   cylinder(lamp, {0, 1.86f, 0}, 0.34f, 0.35f, flat(Color::hex("ddbd78")));
   auto* bulb = lamp->add<OmniLight3D>("LampLight");
   bulb->set_position({0, 1.7f, 0});
@@ -297,7 +297,7 @@ void Room::populate_memory(const std::string& which, const std::string& step, bo
     add_selection_label();
     add_opened_snack();
     if (!authored) {
-      box(room, {0, 1.6f, -2.8f}, {1.45f, 0.88f, 0.15f}, flat(ink()));
+      box(room, {0, 1.6f, -2.8f}, {1.45f, 0.88f, 0.15f}, flat(INK));
       box(room, {0, 1.6f, -2.7f}, {1.28f, 0.7f, 0.02f}, flat(Color::hex("668e9e")));
     }
   } else if (which == "S06") {
@@ -341,7 +341,7 @@ void Room::add_borrow_note() {
   // off the note as the player looks down at it across the table.
   float height = 0.866f;
   if (auto top = world_mesh_bounds(*base, false)) height = std::min(height, top->end().y + 0.0007f);
-  Label3D* note = label(room, "BorrowNote", {0.2f, height, 0.88f}, 32, 0.00065f, ink(), "", false);
+  Label3D* note = label(room, "BorrowNote", {0.2f, height, 0.88f}, 32, 0.00065f, INK, "", false);
   note->set_outline_size(0);
 }
 
@@ -372,7 +372,7 @@ void Room::connect_watch_to_wrist() {
     if (dynamic_cast<GeometryInstance3D*>(c.get())) geometry.push_back(c.get());
   for (Node* g : geometry) wrist->add_child(watch->remove_child(g));
   Node3D* w = static_cast<Node3D*>(watch->add_child(std::move(wrist)));
-  box(w, {0, -0.02f, 0.21f}, {0.15f, 0.09f, 0.28f}, flat(skin()));
+  box(w, {0, -0.02f, 0.21f}, {0.15f, 0.09f, 0.28f}, flat(SKIN));
   box(w, {0, -0.07f, 0.72f}, {0.2f, 0.16f, 0.8f}, flat(Color::hex("555d59")));
 }
 

@@ -47,8 +47,8 @@ bool flag_on(const VisualFlags& flags, const std::string& key);
 class Room : public Node3D {
  public:
   // Skin and ink colours of the primitive figures and small props.
-  static Color skin() { return Color::hex("bc9273"); }
-  static Color ink() { return Color::hex("24333b"); }
+  static inline const Color SKIN = Color::hex("bc9273");
+  static inline const Color INK = Color::hex("24333b");
   static Color cream() { return Color::hex("e2d9ba"); }
   // The figure of 苏晴 reaching for the borrowed cup; the speaking mouth keys its frames by it.
   static constexpr const char* SU_CUP_HELD = "assets/su_cup_hold_v1/closed.png";

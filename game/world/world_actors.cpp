@@ -21,16 +21,16 @@ Node3D* Room::person(const std::string& name, glm::vec3 position, Color shirt, b
   const float h = seated ? 0.66f : 0.99f;
   const auto shirt_mat = flat(shirt);
   box(p, {0, h + 0.24f, 0}, {0.48f, 0.55f, 0.26f}, shirt_mat)->set_name("Torso");
-  sphere(p, {0, h + 0.7f, 0}, {0.27f, 0.35f, 0.29f}, flat(skin()))->set_name("Head");
+  sphere(p, {0, h + 0.7f, 0}, {0.27f, 0.35f, 0.29f}, flat(SKIN))->set_name("Head");
   sphere(p, {0, h + 0.83f, -0.035f}, {0.28f, 0.16f, 0.26f}, flat(Color::hex("302e2b")))->set_name("Hair");
-  for (int s : {-1, 1}) box(p, {0.07f * s, h + 0.73f, 0.145f}, {0.028f, 0.016f, 0.015f}, flat(ink()));
+  for (int s : {-1, 1}) box(p, {0.07f * s, h + 0.73f, 0.145f}, {0.028f, 0.016f, 0.015f}, flat(INK));
   box(p, {0, h + 0.59f, 0.14f}, {0.065f, 0.012f, 0.015f}, flat(Color::hex("765242")))->set_name("Mouth");
   for (int s : {-1, 1}) {
     const std::string side = s < 0 ? "Left" : "Right";
     MeshInstance3D* arm = box(p, {0.31f * s, h + 0.17f, 0.12f}, {0.12f, 0.4f, 0.13f}, shirt_mat);
     arm->set_name(side + "Arm");
     arm->set_rotation_degrees({-28, 0, 0});
-    sphere(p, {0.31f * s, h - 0.01f, 0.24f}, {0.12f, 0.13f, 0.18f}, flat(skin()))->set_name(side + "Hand");
+    sphere(p, {0.31f * s, h - 0.01f, 0.24f}, {0.12f, 0.13f, 0.18f}, flat(SKIN))->set_name(side + "Hand");
     box(p, {0.14f * s, 0.27f, 0.06f}, {0.16f, 0.49f, 0.19f}, flat(Color::hex("373a3a")));
     box(p, {0.14f * s, 0.055f, 0.15f}, {0.18f, 0.1f, 0.32f}, flat(Color::hex("2f2c29")));
   }

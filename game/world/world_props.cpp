@@ -52,8 +52,8 @@ Node3D* Room::prop(const std::string& id, glm::vec3 position, const std::string&
       bounds = {0.46f, 0.12f, 0.4f};
     }
   } else if (kind == "controller") {
-    sphere(p, {0, 0, 0}, {0.31f, 0.12f, 0.2f}, flat(ink()));
-    for (int s : {-1, 1}) box(p, {0.1f * s, -0.01f, 0.08f}, {0.1f, 0.11f, 0.22f}, flat(ink()));
+    sphere(p, {0, 0, 0}, {0.31f, 0.12f, 0.2f}, flat(INK));
+    for (int s : {-1, 1}) box(p, {0.1f * s, -0.01f, 0.08f}, {0.1f, 0.11f, 0.22f}, flat(INK));
     box(p, {-0.075f, 0.065f, 0}, {0.05f, 0.012f, 0.015f}, flat(cream()));
     sphere(p, {0.08f, 0.063f, 0}, {0.025f, 0.014f, 0.025f}, flat(Color::hex("ac795c")));
   } else if (kind == "wallet") {
@@ -63,10 +63,10 @@ Node3D* Room::prop(const std::string& id, glm::vec3 position, const std::string&
     cylinder(p, {0, 0, 0}, 0.12f, 0.025f, flat(Color::hex("8f9386")));
     if (alternate) box(p, {0, 0.027f, 0}, {0.04f, 0.015f, 0.14f}, flat(Color::hex("b9b19a")));
   } else if (kind == "headphones") {
-    for (int s : {-1, 1}) box(p, {0.12f * s, 0, 0}, {0.1f, 0.08f, 0.14f}, flat(ink()));
-    box(p, {0, 0, -0.06f}, {0.22f, 0.04f, 0.05f}, flat(ink()));
+    for (int s : {-1, 1}) box(p, {0.12f * s, 0, 0}, {0.1f, 0.08f, 0.14f}, flat(INK));
+    box(p, {0, 0, -0.06f}, {0.22f, 0.04f, 0.05f}, flat(INK));
   } else if (kind == "watch") {
-    box(p, {0, 0, 0}, {0.16f, 0.04f, 0.3f}, flat(skin()));
+    box(p, {0, 0, 0}, {0.16f, 0.04f, 0.3f}, flat(SKIN));
     box(p, {0, 0.03f, 0}, {0.18f, 0.025f, 0.055f}, flat(Color::hex("4a453e")));
     cylinder(p, {0, 0.057f, 0}, 0.055f, 0.025f, flat(cream()));
     bounds = {0.25f, 0.13f, 0.32f};
@@ -78,14 +78,14 @@ Node3D* Room::prop(const std::string& id, glm::vec3 position, const std::string&
   glm::vec3 centre(0, kind == "cup" ? 0.45f * bounds.y : 0.02f, 0);
   if (kind == "paper" && alternate) centre += glm::vec3(0.09f, 0, 0.07f);
   shape->set_position(centre);
-  if (kind == "keys") apply_keys_tray_visual(*this, *p, alternate);
+  if (kind == "keys") KeysTrayVisual::apply(*this, *p, alternate);
   return p;
 }
 
 void Room::add_practice_record(Node3D* paper, bool alternate) {
   const std::string record = std::string(kRecordHead) + "\n" + kRecordHit;
   if (scene_id == "S02" || alternate) {
-    Label3D* upper = label(paper, "PracticeRecord", {-0.3f, 0.23f, 0}, 32, 0.002f, ink(), "上纸\n" + record, true);
+    Label3D* upper = label(paper, "PracticeRecord", {-0.3f, 0.23f, 0}, 32, 0.002f, INK, "上纸\n" + record, true);
     upper->set_outline_color(Color::hex("ede4ce"));
     upper->set_outline_size(4);
     if (alternate) {
@@ -95,7 +95,7 @@ void Room::add_practice_record(Node3D* paper, bool alternate) {
       lower->set_outline_size(4);
     }
   } else {
-    label(paper, "PracticeRecord", {-0.02f, 0.012f, -0.005f}, 40, 0.001f, ink(), record, false);
+    label(paper, "PracticeRecord", {-0.02f, 0.012f, -0.005f}, 40, 0.001f, INK, record, false);
   }
 }
 

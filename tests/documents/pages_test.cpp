@@ -45,7 +45,7 @@ TEST(Pages, WhichDocumentsGetAPage) {
     VBoxContainer stack;
     stack.add<Label>("Old");
     stack.set_meta("paper_count", 5);
-    EXPECT_EQ(populate_document_page(stack, c.id, c.body), c.built) << c.id << " " << c.body;
+    EXPECT_EQ(document_pages::populate(stack, c.id, c.body), c.built) << c.id << " " << c.body;
     EXPECT_EQ(stack.find_child("Old"), nullptr);
     EXPECT_EQ(stack.meta("paper_count").as_int(-1), c.id == "_practice_record" && c.built ? 1 : 0);
     if (!c.built) {
@@ -56,7 +56,7 @@ TEST(Pages, WhichDocumentsGetAPage) {
 
 TEST(Pages, NewspaperColumnsStackWhenNarrow) {
   VBoxContainer stack;
-  populate_document_page(stack, "newspaper", "第一句。第二句。");
+  document_pages::populate(stack, "newspaper", "第一句。第二句。");
   auto* columns = dynamic_cast<ResponsiveColumns*>(stack.find_child("Columns"));
   ASSERT_NE(columns, nullptr);
   EXPECT_EQ(columns->child_count(), 2u);
@@ -74,7 +74,7 @@ TEST(Pages, NewspaperColumnsStackWhenNarrow) {
 
 TEST(Pages, CaseFileCardsAndStatuses) {
   VBoxContainer stack;
-  populate_document_page(stack, "case",
+  document_pages::populate(stack, "case",
                          "引言\n\n通知原截图\n\n消息一\n状态：已送达\n\n消息二\n状态：发送失败（未送达）\n\n普通一段");
   ASSERT_NE(label_with(stack, "引言"), nullptr);
   EXPECT_EQ(label_with(stack, "引言")->parent(), &stack);  // outside the cards
@@ -91,7 +91,7 @@ TEST(Pages, CaseFileCardsAndStatuses) {
 TEST(Pages, CaseFileWithoutHeadingsIsOneLabel) {
   VBoxContainer stack;
   const std::string body = "一段\n\n二段";
-  EXPECT_TRUE(populate_document_page(stack, "case", body));
+  EXPECT_TRUE(document_pages::populate(stack, "case", body));
   const auto labels = labels_under(stack);
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0]->text(), body);
@@ -99,7 +99,7 @@ TEST(Pages, CaseFileWithoutHeadingsIsOneLabel) {
 
 TEST(Pages, MedicalInstructionsInTheAccent) {
   VBoxContainer stack;
-  populate_document_page(stack, "medical", "病情\n\n医生让我吃药\n\n\n\n说医生让我");
+  document_pages::populate(stack, "medical", "病情\n\n医生让我吃药\n\n\n\n说医生让我");
   const auto labels = labels_under(stack);
   ASSERT_EQ(labels.size(), 4u);  // the empty paragraph is kept
   EXPECT_EQ(colour(labels[0]), Color::hex(kPageInk));
@@ -109,7 +109,7 @@ TEST(Pages, MedicalInstructionsInTheAccent) {
 
 TEST(Pages, PracticeSheetsWithTicks) {
   VBoxContainer stack;
-  ASSERT_TRUE(populate_document_page(stack, "_practice_record",
+  ASSERT_TRUE(document_pages::populate(stack, "_practice_record",
                                      "上纸\n猜牌 实际牌 结果\n♠5 ♠5 ✓ 对\n\n下纸\n♠5 ♠5 ✓ 对\n♥7 ♦7 × 错"));
   EXPECT_EQ(stack.meta("paper_count").as_int(), 2);
   EXPECT_EQ(stack.meta("native_tick_count").as_int(), 2);
@@ -133,11 +133,11 @@ TEST(Pages, StoryBodiesAllBuild) {
   ASSERT_TRUE(story) << error;
   for (const char* id : {"newspaper", "case", "medical"}) {
     VBoxContainer stack;
-    EXPECT_TRUE(populate_document_page(stack, id, story->documents.at(id).body)) << id;
+    EXPECT_TRUE(document_pages::populate(stack, id, story->documents.at(id).body)) << id;
     EXPECT_GT(stack.child_count(), 0u) << id;
   }
   VBoxContainer stack;
-  populate_document_page(stack, "case", story->documents.at("case").body);
+  document_pages::populate(stack, "case", story->documents.at("case").body);
   int sections = 0;
   stack.visit([&](Node& n) { sections += n.name() == "Section"; });
   EXPECT_EQ(sections, 3);

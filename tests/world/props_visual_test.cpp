@@ -31,9 +31,9 @@ TEST(Sha256, KnownDigests) {
 TEST_F(WorldTest, RunningAVisualTwiceAddsNoSecondModel) {
   world->build("S00", flags({"zheng_arrived"}), "P06");
   Node3D& keys = *world->props.at("keys");
-  game::apply_meal_fit(*world);
-  game::apply_keys_tray_visual(*world, keys, true);
-  game::apply_cup_visual(*world, *world->props.at("cup"));
+  game::MealFit::apply(*world);
+  game::KeysTrayVisual::apply(*world, keys, true);
+  game::CupVisual::apply(*world, *world->props.at("cup"));
   EXPECT_EQ(count_named(*world->study_visual->meal, "MealVisualShell"), 1);
   EXPECT_EQ(count_named(keys, "TrayV2Visual"), 1);
   EXPECT_EQ(count_named(keys, "KeysV1Visual"), 1);
