@@ -63,7 +63,7 @@ void fit_accessories(Node3D& scene) {
   if (!rug || !bed) return;
   // Flat on the floor, beside the bed rather than under it.
   glm::vec3 p = rug->global_position();
-  p.y = 0.004f;
+  p.y = 0.0f;
   const float bed_edge = bed->global_position().x + kHalfWidth + 0.05f;
   p.x = std::max(p.x, bed_edge + 0.45f);
   rug->set_global_position(p);

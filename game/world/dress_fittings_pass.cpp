@@ -26,7 +26,10 @@ void dress_thin_card(Room& world) {
 }
 
 void dress_room_richness(Room& world) {
-  if (world.scene_id == "S06" && world.memory_scene)
+  if (!world.memory_scene) return;
+  if (world.scene_id == "S05")
+    world.memory_scene->set_meta("room_richness_audit", RoomRichness::apply_s05(*world.memory_scene, world.roots()));
+  if (world.scene_id == "S06")
     world.memory_scene->set_meta("room_richness_audit", RoomRichness::apply_s06(*world.memory_scene, world.roots()));
 }
 

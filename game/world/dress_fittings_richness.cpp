@@ -1,12 +1,88 @@
 #include "game/world/dress_fittings_richness.h"
 
+#include <memory>
+
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/scene_file.h"
+#include "engine/scene/visual_instance.h"
 #include "game/world/node_helpers.h"
 
 namespace yt::game::RoomRichness {
+namespace {
+
+// An authored piece of the pass's folder as a 3D node; null (logged, and listed in `missing`)
+// when it cannot be read.
+std::unique_ptr<Node3D> load_piece(const ResourceRoots& roots, const std::string& folder, const std::string& name,
+                                   VariantArray& missing) {
+  const std::string path = folder + "/" + name;
+  std::string error;
+  std::unique_ptr<Node> piece = load_scene(path, roots, &error);
+  if (!piece || !dynamic_cast<Node3D*>(piece.get())) {
+    log::warn("room richness: " + (piece ? scene_file_path(path) + ": root is not a 3D node" : error));
+    missing.emplace_back(scene_file_path(path));
+    return nullptr;
+  }
+  return std::unique_ptr<Node3D>(static_cast<Node3D*>(piece.release()));
+}
+
+// The local z of a plate's face: its front (largest z) or its back (smallest z).
+float plate_face_z(const Node3D& plate, bool front) {
+  const auto* mesh = dynamic_cast<const MeshInstance3D*>(&plate);
+  if (!mesh) return 0.0f;
+  const Aabb box = mesh->local_aabb();
+  return front ? box.end().z : box.position.z;
+}
+
+}  // namespace
+
+VariantDict apply_s05(Node3D& scene, const ResourceRoots& roots, const std::string& folder) {
+  VariantArray added, missing;
+  VariantDict audit;
+  auto finish = [&] {
+    audit["added"] = added;
+    audit["missing"] = missing;
+    return audit;
+  };
+  if (scene.has_meta(S05_MARK)) return finish();
+  Node3D* geometry = node3d_at(&scene, "Geometry");
+  auto* wall = dynamic_cast<MeshInstance3D*>(scene.get_node("Geometry/DoorWallLeft"));
+  Node3D* hardware = node3d_at(&scene, "Geometry/Doorway/OpenLeaf/DoorLeafHardware");
+  if (!geometry || !wall || !hardware) {
+    missing.emplace_back("DoorWallLeft / existing DoorLeafHardware");
+    return finish();
+  }
+  std::unique_ptr<Node3D> entry = load_piece(roots, folder, "entry-details", missing);
+  std::unique_ptr<Node3D> fixings[2];
+  for (auto& f : fixings) f = load_piece(roots, folder, "backplate-fixings", missing);
+  if (!missing.empty()) return finish();
+
+  // The entry details stand on the wall's front face, in the room.
+  const float wall_front = wall->local_aabb().transformed(wall->global_transform()).end().z;
+  auto* details = static_cast<Node3D*>(geometry->add_child(std::move(entry)));
+  glm::vec3 at = details->global_position();
+  at.z = wall_front;
+  details->set_global_position(at);
+  added.emplace_back(details->path_from(&scene));
+
+  // Screws on both backplates: on the room-side face of the front plate and, turned round, on
+  // the corridor-side face of the back plate.
+  const struct {
+    const char* plate;
+    bool front;
+  } plates[] = {{"FrontBackplate", true}, {"BackBackplate", false}};
+  for (int i = 0; i < 2; ++i) {
+    Node3D* plate = node3d_at(hardware, plates[i].plate);
+    if (!plate) continue;
+    auto* screws = static_cast<Node3D*>(plate->add_child(std::move(fixings[i])));
+    screws->set_position({0.0f, 0.0f, plate_face_z(*plate, plates[i].front)});
+    if (!plates[i].front) screws->set_rotation_degrees({0.0f, 180.0f, 0.0f});
+    added.emplace_back(screws->path_from(&scene));
+  }
+  scene.set_meta(S05_MARK, true);
+  return finish();
+}
 
 VariantDict apply_s06(Node3D& scene, const ResourceRoots& roots, const std::string& folder) {
   VariantArray added, missing;
@@ -27,13 +103,8 @@ VariantDict apply_s06(Node3D& scene, const ResourceRoots& roots, const std::stri
   if (!left) missing.emplace_back("Geometry/Window/CurtainLeft");
   if (!right) missing.emplace_back("Geometry/Window/CurtainRight");
   if (!missing.empty()) return finish();
-  std::string error;
-  std::unique_ptr<Node> curtain = load_scene(folder + "/curtain-structure", roots, &error);
-  if (!curtain || !dynamic_cast<Node3D*>(curtain.get())) {
-    log::warn("room richness: " + (curtain ? folder + "/curtain-structure.json: root is not a 3D node" : error));
-    missing.emplace_back(scene_file_path(folder + "/curtain-structure"));
-    return finish();
-  }
+  std::unique_ptr<Node3D> curtain = load_piece(roots, folder, "curtain-structure", missing);
+  if (!curtain) return finish();
   left->hide();
   right->hide();
   Node* node = window->add_child(std::move(curtain));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/visual_instance.h"
 #include "game/world/dress_fittings_richness.h"
 #include "game/world/node_helpers.h"
 #include "tests/world/world_fixture.h"
@@ -37,6 +38,51 @@ TEST_F(RoomRichnessTest, AWindowWithOneCurtainGetsNothing) {
   EXPECT_TRUE(game::node3d_at(window, "CurtainLeft")->visible());
   EXPECT_EQ(window->child_count(), 1u);
   EXPECT_FALSE(scene.has_meta(RR::S06_MARK));
+}
+
+TEST_F(RoomRichnessTest, HotelEntryDetailsStandOnTheDoorWallAndScrewsOnBothBackplates) {
+  world->build("S05", {}, "P06");
+  Node3D& scene = *world->memory_scene;
+  const Variant audit = scene.meta("room_richness_audit");
+  EXPECT_TRUE(audit["missing"].as_array().empty()) << audit.to_json().dump();
+  const std::string hardware = "Geometry/Doorway/OpenLeaf/DoorLeafHardware/";
+  std::vector<std::string> added;
+  for (const Variant& path : audit["added"].as_array()) added.push_back(path.as_string());
+  EXPECT_EQ(added, (std::vector<std::string>{"Geometry/EntryDetails", hardware + "FrontBackplate/BackplateFixings",
+                                             hardware + "BackBackplate/BackplateFixings"}));
+
+  auto* wall = scene.get_node_as<MeshInstance3D>("Geometry/DoorWallLeft");
+  const float wall_front = wall->local_aabb().transformed(wall->global_transform()).end().z;
+  EXPECT_NEAR(game::node3d_at(&scene, "Geometry/EntryDetails")->global_position().z, wall_front, 1e-5f);
+  // The front screws face the room on the plate's front; the back ones are turned round onto
+  // the plate's back face.
+  auto* front_plate = scene.get_node_as<MeshInstance3D>(hardware + "FrontBackplate");
+  auto* back_plate = scene.get_node_as<MeshInstance3D>(hardware + "BackBackplate");
+  Node3D* front = game::node3d_at(front_plate, "BackplateFixings");
+  Node3D* back = game::node3d_at(back_plate, "BackplateFixings");
+  EXPECT_NEAR(front->position().z, front_plate->local_aabb().end().z, 1e-6f);
+  EXPECT_NEAR(back->position().z, back_plate->local_aabb().position.z, 1e-6f);
+  EXPECT_NEAR(front->rotation_degrees().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(back->rotation_degrees().y, 180.0f, 1e-4f);
+
+  // Marked: a second run adds nothing.
+  EXPECT_TRUE(Variant(RR::apply_s05(scene, world->roots()))["added"].as_array().empty());
+  int details = 0;
+  for (auto& c : game::node3d_at(&scene, "Geometry")->children()) details += c->name() == "EntryDetails";
+  EXPECT_EQ(details, 1);
+}
+
+TEST_F(RoomRichnessTest, AHotelDoorWithoutItsHardwareGetsNoEntryDetails) {
+  Node3D scene("S05");
+  auto* geometry = scene.add<Node3D>("Geometry");
+  geometry->add<MeshInstance3D>("DoorWallLeft");
+  geometry->add<Node3D>("Doorway")->add<Node3D>("OpenLeaf");
+  const Variant audit(RR::apply_s05(scene, world->roots()));
+  ASSERT_EQ(audit["missing"].as_array().size(), 1u);
+  EXPECT_EQ(audit["missing"].as_array()[0].as_string(), "DoorWallLeft / existing DoorLeafHardware");
+  EXPECT_TRUE(audit["added"].as_array().empty());
+  EXPECT_EQ(geometry->child_count(), 2u);
+  EXPECT_FALSE(scene.has_meta(RR::S05_MARK));
 }
 
 }  // namespace
