@@ -51,7 +51,7 @@ TEST_P(DressingTargets, EveryPassFindsItsTargets) {
   EXPECT_FALSE(audit_of(world, "surface_texture_audit").is_null());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, DressingTargets, ::testing::Values("S01", "S02", "S03", "S04", "S05", "S06"));
+INSTANTIATE_TEST_SUITE_P(Rooms, DressingTargets, ::testing::Values("S00", "S01", "S02", "S03", "S04", "S05", "S06"));
 
 }  // namespace
 }  // namespace yt::test
