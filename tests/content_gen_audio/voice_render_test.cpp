@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include "engine/audio/audio_engine.h"
 #include "tools/voices/biquad_filter.h"
 #include "tools/voices/loudness.h"
 #include "tools/voices/resample.h"
+#include "tools/voices/synth_data.h"
 
 namespace yt::voices {
 namespace {
@@ -72,7 +76,10 @@ double shift_between(const std::vector<float>& original, const std::vector<float
 }
 
 TEST(VoiceRender, FinishedCuesStillStartWhereTheirVoiceBegins) {
-  EspeakSession session;
+  const auto data = std::filesystem::temp_directory_path() / ("yetan-voice-render-" + std::to_string(::getpid()));
+  std::string prepared;
+  ASSERT_TRUE(prepare_synth_data(data, installed_synth_data(), &prepared)) << prepared;
+  EspeakSession session(data);
   const std::string line = "七年了。那天晚上的事，每个人都只说了一半。";
   for (const char* speaker : {"韩暮", "苏晴", "唐若衡（心声）", "郑绮"}) {
     SCOPED_TRACE(speaker);
@@ -105,6 +112,14 @@ TEST(VoiceRender, FinishedCuesStillStartWhereTheirVoiceBegins) {
     EXPECT_LE(20.0 * std::log10(peak_of(samples)), -1.0);
     EXPECT_NEAR(*integrated_loudness(samples, finished.sample_rate), -20.0 + setting.gain_db, 0.5);
   }
+  // A variant that is not in the data is an error, never the plain voice in its place.
+  VoiceSetting missing = voice_for_speaker("韩暮");
+  missing.voice = "cmn+yt_nobody";
+  Speech speech;
+  std::string error;
+  EXPECT_FALSE(session.speak("好。", missing, &speech, &error));
+  EXPECT_NE(error.find("yt_nobody"), std::string::npos) << error;
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace

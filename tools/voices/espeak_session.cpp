@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace yt::voices {
 namespace {
@@ -26,16 +27,27 @@ int collect_samples(short* wave, int count, espeak_EVENT* events) {
 
 }  // namespace
 
-EspeakSession::EspeakSession() {
-  sample_rate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
+EspeakSession::EspeakSession(const std::filesystem::path& data_parent) {
+  const std::string parent = data_parent.string();
+  sample_rate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, parent.empty() ? nullptr : parent.c_str(), 0);
   if (sample_rate_ <= 0) throw std::runtime_error("the speech synthesiser could not start (is espeak-ng-data installed?)");
   espeak_SetSynthCallback(collect_samples);
+  const char* data = nullptr;
+  espeak_Info(&data);
+  if (data != nullptr) data_folder_ = data;
 }
 
 EspeakSession::~EspeakSession() { espeak_Terminate(); }
 
 bool EspeakSession::speak(std::string_view text, const VoiceSetting& setting, Speech* out, std::string* error) {
   *out = Speech{};
+  const auto plus = setting.voice.find('+');
+  std::error_code ec;
+  if (plus != std::string::npos && !data_folder_.empty() &&
+      !std::filesystem::exists(data_folder_ / "voices" / "!v" / setting.voice.substr(plus + 1), ec)) {
+    if (error) *error = "voice variant \"" + setting.voice.substr(plus + 1) + "\" is not in " + data_folder_.string();
+    return false;
+  }
   if (espeak_SetVoiceByName(setting.voice.c_str()) != EE_OK) {
     if (error) *error = "voice \"" + setting.voice + "\" is not available";
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The speech synthesiser, opened once per process. Its library keeps global state, so a
 // process holds at most one session and uses it from one thread.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,18 +23,25 @@ struct Speech {
 
 class EspeakSession {
  public:
-  EspeakSession();  // throws std::runtime_error when the synthesiser or its data is missing
+  // Starts on the data folder inside `data_parent` (the folder holding "espeak-ng-data"), or
+  // on the installed data when it is empty. Throws std::runtime_error when the synthesiser or
+  // its data is missing.
+  explicit EspeakSession(const std::filesystem::path& data_parent = {});
   ~EspeakSession();
   EspeakSession(const EspeakSession&) = delete;
   EspeakSession& operator=(const EspeakSession&) = delete;
 
   int sample_rate() const { return sample_rate_; }
+  // The "espeak-ng-data" folder the synthesiser runs on.
+  const std::filesystem::path& data_folder() const { return data_folder_; }
   // Speaks the text with the setting; empty or unspeakable text gives empty samples. Returns
-  // false (with *error) when the voice cannot be selected.
+  // false (with *error) when the voice or its variant cannot be found: the synthesiser itself
+  // would quietly speak without the variant.
   bool speak(std::string_view text, const VoiceSetting& setting, Speech* out, std::string* error);
 
  private:
   int sample_rate_ = 0;
+  std::filesystem::path data_folder_;
 };
 
 }  // namespace yt::voices

@@ -13,6 +13,7 @@
 #include "engine/core/resources.h"
 #include "tools/voices/espeak_session.h"
 #include "tools/voices/stable_hash.h"
+#include "tools/voices/synth_data.h"
 #include "tools/voices/synth_workers.h"
 #include "tools/voices/utterance_plan.h"
 #include "tools/voices/voice_cache.h"
@@ -142,9 +143,9 @@ struct Work {
   std::string folder;  // resource folder of its recording
 };
 
-int synthesise_in_worker(const Work& work, const VoiceCache& cache) {
+int synthesise_in_worker(const Work& work, const VoiceCache& cache, const fs::path& synth_data) {
   try {
-    EspeakSession session;
+    EspeakSession session(synth_data);
     VoiceClip clip;
     std::string error;
     if (!render_line(session, work.plan.text, work.setting, &clip, &error) || !cache.store(work.key, clip, &error)) {
@@ -204,8 +205,19 @@ VoiceRunReport generate_voices(const VoiceJob& job) {
     queued.insert(work.key);
     missing.push_back(&work);
   }
-  const auto failures =
-      run_in_workers(missing.size(), job.parallel, [&](std::size_t i) { return synthesise_in_worker(*missing[i], cache); });
+  // The synthesiser runs on a data folder that holds the game's own voice variants.
+  const fs::path synth_data = cache.folder().parent_path() / "voice-synth-data";
+  if (!missing.empty()) {
+    std::string error;
+    if (!prepare_synth_data(synth_data, installed_synth_data(), &error)) {
+      say("error: " + error);
+      report.ok = false;
+      return report;
+    }
+  }
+  const auto failures = run_in_workers(missing.size(), job.parallel, [&](std::size_t i) {
+    return synthesise_in_worker(*missing[i], cache, synth_data);
+  });
   for (const auto& failure : failures) {
     say("warning: " + missing[failure.job]->plan.id + ": no recording (" + failure.reason + ")");
   }
