@@ -43,11 +43,14 @@ void scale(std::vector<float>& samples, double gain) {
   for (auto& sample : samples) sample = static_cast<float>(sample * gain);
 }
 
+float ceiling_of(const FinishTarget& target) { return static_cast<float>(from_db(target.ceiling_dbfs)); }
+std::size_t limiter_smoothing(int rate) { return static_cast<std::size_t>(0.0025 * rate); }
+
 // Brings the line to the target loudness and keeps its peaks under the ceiling. Limiting takes
 // a little loudness away, so the gain is measured again and the peaks limited again.
 void level_to(std::vector<float>& samples, int rate, const FinishTarget& target) {
-  const auto ceiling = static_cast<float>(from_db(target.ceiling_dbfs));
-  const auto smoothing = static_cast<std::size_t>(0.0025 * rate);
+  const auto ceiling = ceiling_of(target);
+  const auto smoothing = limiter_smoothing(rate);
   for (int round = 0; round < 3; ++round) {
     const auto loudness = integrated_loudness(samples, rate);
     if (!loudness) break;
@@ -78,9 +81,12 @@ bool finish_recording(const Pcm& raw, int raw_rate, const VoiceFinish& tone, con
   std::transform(raw.begin(), raw.end(), samples.begin(),
                  [](std::int16_t sample) { return static_cast<float>(sample / kFullScale); });
 
-  // The tone is shaped at the synthesiser's rate: the same filters, fewer samples.
+  // Tone, loudness and peaks are set at the synthesiser's rate: the same result on fewer
+  // samples. Resampling then changes the loudness by nothing and the peaks between samples by
+  // a fraction of a dB, which a last pass of the limiter at the game's rate takes off.
   filter_forward(samples, rumble_cut(tone, raw_rate));
   filter_zero_phase(samples, tone_chain(tone, raw_rate), static_cast<std::size_t>(0.05 * raw_rate));
+  level_to(samples, raw_rate, target);
   auto resampled = resample(samples, raw_rate, target.sample_rate);
   if (!resampled) {
     if (error) *error = "cannot resample from " + std::to_string(raw_rate) + " Hz to " +
@@ -88,7 +94,7 @@ bool finish_recording(const Pcm& raw, int raw_rate, const VoiceFinish& tone, con
     return false;
   }
   samples = std::move(*resampled);
-  level_to(samples, target.sample_rate, target);
+  limit_peaks(samples, ceiling_of(target), limiter_smoothing(target.sample_rate));
 
   out->resize(samples.size());
   std::transform(samples.begin(), samples.end(), out->begin(), [](float sample) {
