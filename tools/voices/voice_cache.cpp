@@ -14,7 +14,7 @@ namespace yt::voices {
 namespace {
 
 // Raise whenever a change to the tool changes the recordings it makes.
-constexpr std::string_view kPipelineVersion = "voices-5";
+constexpr std::string_view kPipelineVersion = "voices-6";
 
 double rounded(double seconds) { return std::round(seconds * 10000.0) / 10000.0; }
 
