@@ -104,6 +104,11 @@ const ModelContract kModels[] = {
     {"assets/distinct_props_blender_v2/RecordFolder_v2.glb", {"BottomCover", "PageLayersAndBlankTab"}},
     {"assets/distinct_props_blender_v2/S02_RoundedCard_v2.glb", {"RoundedCard"}},
     {"assets/distinct_props_blender_v2/S02_CardFaceTemplate_v2.glb", {"CardFaceTemplate"}},
+    {"assets/memories/accessories/models/bedside-rug-v2.glb", {"Rug", "Border", "Field", "Fringe", "SlipperSoles", "Slippers"}},
+    {"assets/memories/accessories/models/doorframe-finish-v2.glb",
+     {"CasingLeft", "CasingRight", "CasingHead", "Stop", "LightSwitch", "SwitchRocker", "CardSlot", "CardSlotMouth"}},
+    {"assets/memories/accessories/models/door-leaf-hardware-v2.glb",
+     {"Backplate", "Lever", "PeepholeViewer", "ChainTrack", "ChainLoop"}},
 };
 
 TEST(Models, EveryModelIsAValidGlbWithItsNamedNodes) {

@@ -2,6 +2,7 @@
 // towards +z. The sizes and node names are what the world builder relies on (see README.md).
 #include <cmath>
 
+#include "tools/models/accessory_models.h"
 #include "tools/models/model_parts.h"
 
 namespace yt::models {
@@ -439,6 +440,7 @@ std::vector<Model> build_models() {
   models.push_back(record_folder());
   models.push_back(rounded_card());
   models.push_back(card_face_template());
+  add_memory_accessories(models);
   return models;
 }
 
