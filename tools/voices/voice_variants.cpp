@@ -61,7 +61,8 @@ formant 7 100  90 120
 formant 8 100  90 120
 breath 0 3 5 5 5 4 3 2
 )"},
-      // 苏晴: warm and bright.
+      // 苏晴: warm and bright. Her two highest formants stand lower than the installed variant's:
+      // at full height the voice rang hard between 4 and 6 kHz.
       {"yt_suqing", R"(language variant
 name yt_suqing
 gender female
@@ -71,8 +72,8 @@ formant 0 105  80 150
 formant 1 110  80 160
 formant 2 110  70 150
 formant 3 110  70 150
-formant 4 115  80 150
-formant 5 115  80 150
+formant 4 115  64 150
+formant 5 115  64 150
 formant 6 110  70 150
 formant 7 110  70 150
 formant 8 110  70 150
@@ -80,7 +81,7 @@ stressAdd 0 0 -10 -10 0 0 10 40
 breath 0 4 6 6 6 6 5 4
 consonants 125 125
 )"},
-      // 郑绮: crisp and quick.
+      // 郑绮: crisp and quick; the high formants lowered as for 苏晴.
       {"yt_zhengqi", R"(language variant
 name yt_zhengqi
 gender female
@@ -90,8 +91,8 @@ formant 0 120  80 150
 formant 1 115  80 160 -20
 formant 2 130  75 150 -200
 formant 3 123  75 150
-formant 4 125  80 150
-formant 5 125  80 150
+formant 4 125  64 150
+formant 5 125  64 150
 formant 6 110  80 150
 formant 7 110  75 150
 formant 8 110  75 150
