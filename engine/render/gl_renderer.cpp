@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/frame_hash.h"
+#include "engine/render/mesh_lod.h"
 #include "engine/render/shaders3d.h"
 
 namespace yt {
@@ -29,6 +30,9 @@ struct GpuMesh {
     gl::Buffer indices;
     GLsizei count = 0;
     bool indexed = false;
+    // Index ranges of the full surface (level 0) and its simplified levels; one level over
+    // the whole vertex list for surfaces drawn without indices.
+    std::vector<LodLevel> levels;
   };
   std::vector<Surface> surfaces;
 };
@@ -69,8 +73,11 @@ GpuMesh::Surface upload_surface(const MeshSurface& s) {
   if (has_normals) {
     verts.reserve(s.positions.size());
     for (size_t i = 0; i < s.positions.size(); ++i) verts.push_back(vertex(i, s.normals[i]));
-    for (std::uint32_t i : s.indices)
-      if (i < s.positions.size()) idx.push_back(i);
+    if (surface_shares_vertices(s)) {
+      SurfaceLods lods = build_surface_lods(s.positions, s.indices);
+      idx = std::move(lods.indices);
+      out.levels = std::move(lods.levels);
+    }
     out.indexed = !s.indices.empty();
   } else {
     // No normals: every triangle gets its own flat normal, so vertices are not shared.
@@ -89,7 +96,8 @@ GpuMesh::Surface upload_surface(const MeshSurface& s) {
     }
     out.indexed = false;
   }
-  out.count = static_cast<GLsizei>(out.indexed ? idx.size() : verts.size());
+  out.count = static_cast<GLsizei>(out.indexed ? out.levels[0].count : verts.size());
+  if (!out.indexed) out.levels = {LodLevel{0, static_cast<std::uint32_t>(out.count), 0.0f}};
   out.vao = gl::make_vertex_array();
   out.vertices = gl::make_buffer();
   glBindVertexArray(out.vao.id());
@@ -186,6 +194,7 @@ struct PreparedDraw {
   std::uint32_t features = 0;
   SurfaceProgram* program = nullptr;
   const GpuMesh::Surface* surface = nullptr;
+  LodLevel level;  // the index range drawn
 };
 
 }  // namespace
@@ -465,17 +474,28 @@ struct GlRenderer::Impl {
     glBindTexture(target, 0);
   }
 
-  void draw_casters(const RenderList& list, GLint model_loc) {
+  static void draw_level_of(const GpuMesh::Surface& s, const LodLevel& level) {
+    glBindVertexArray(s.vao.id());
+    if (s.indexed)
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(level.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(level.first) * sizeof(std::uint32_t)));
+    else glDrawArrays(GL_TRIANGLES, static_cast<GLint>(level.first), static_cast<GLsizei>(level.count));
+  }
+
+  // The casters into a shadow map `size` texels wide drawn with `projection`; each at the
+  // coarsest level within a texel, its distance taken along `axis` from `eye` (perspective maps).
+  void draw_casters(const RenderList& list, GLint model_loc, const glm::mat4& projection, int size, glm::vec3 eye,
+                    glm::vec3 axis) {
     for (const ShadowCaster& c : list.casters) {
       if (!c.mesh) continue;
       auto* mi = dynamic_cast<MeshInstance3D*>(c.node);
       GpuMesh& g = gpu_mesh(*c.mesh, mi ? mi->mesh : nullptr);
       if (c.surface >= g.surfaces.size()) continue;
       const auto& s = g.surfaces[c.surface];
+      const float distance = glm::dot(c.world_box.center() - eye, axis) - glm::length(c.world_box.size) * 0.5f;
+      const size_t level = choose_lod(s.levels, max_axis_scale(c.model), distance, projection, static_cast<float>(size));
       glUniformMatrix4fv(model_loc, 1, GL_FALSE, glm::value_ptr(c.model));
-      glBindVertexArray(s.vao.id());
-      if (s.indexed) glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
-      else glDrawArrays(GL_TRIANGLES, 0, s.count);
+      draw_level_of(s, s.levels[level]);
     }
   }
 
@@ -513,7 +533,7 @@ struct GlRenderer::Impl {
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth_program.id());
     glUniformMatrix4fv(depth_vp, 1, GL_FALSE, glm::value_ptr(vp));
-    draw_casters(list, depth_model);
+    draw_casters(list, depth_model, proj, m.size, l.position, l.direction);
   }
 
   void render_cube(ShadowMap& m, const LightItem& l, const RenderList& list) {
@@ -536,7 +556,7 @@ struct GlRenderer::Impl {
       glClear(GL_DEPTH_BUFFER_BIT);
       const glm::mat4 vp = proj * glm::lookAt(l.position, l.position + dirs[f], ups[f]);
       glUniformMatrix4fv(dist_vp, 1, GL_FALSE, glm::value_ptr(vp));
-      draw_casters(list, dist_model);
+      draw_casters(list, dist_model, proj, m.size, l.position, dirs[f]);
     }
   }
 
@@ -739,7 +759,7 @@ struct GlRenderer::Impl {
 
   // Everything a draw needs before it touches GL state: the look, the shader variant, the
   // uploaded geometry. False when the item draws nothing.
-  bool prepare(const DrawItem& item, PreparedDraw* out) {
+  bool prepare(const DrawItem& item, const RenderList& list, PreparedDraw* out) {
     out->item = &item;
     SurfaceLook& look = out->look;
     look = look_of(item);
@@ -780,6 +800,8 @@ struct GlRenderer::Impl {
     }
     if (surface->count == 0) return false;
     out->surface = surface;
+    out->level = item.kind == DrawItem::Kind::mesh ? draw_level(item, surface->levels, list) : surface->levels[0];
+    if (out->level.count == 0) return false;
     if (look.custom) touch_param_textures(*look.custom);
     return true;
   }
@@ -802,7 +824,8 @@ struct GlRenderer::Impl {
     h->add(static_cast<const void*>(d.program));
     h->add(d.features);
     h->add(d.surface->vao.id());
-    h->add(static_cast<int>(d.surface->count));
+    h->add(static_cast<int>(d.level.first));
+    h->add(static_cast<int>(d.level.count));
     h->add(look.albedo);
     h->add(look.emission);
     h->add(look.alpha_scissor);
@@ -925,10 +948,8 @@ struct GlRenderer::Impl {
     }
     if (look.depth_test) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(surface->vao.id());
-    if (surface->indexed) glDrawElements(GL_TRIANGLES, surface->count, GL_UNSIGNED_INT, nullptr);
-    else glDrawArrays(GL_TRIANGLES, 0, surface->count);
-    stats->triangles += static_cast<std::uint64_t>(surface->count / 3);
+    draw_level_of(*surface, d.level);
+    stats->triangles += d.level.count / 3;
   }
 };
 
@@ -1020,7 +1041,7 @@ void GlRenderer::render(OffscreenView& view) {
   for (const auto* items : {&list.opaque, &list.transparent}) {
     for (const DrawItem& item : *items) {
       PreparedDraw p;
-      if (d.prepare(item, &p)) d.prepared.push_back(p);
+      if (d.prepare(item, list, &p)) d.prepared.push_back(p);
     }
   }
   const size_t opaque_count = [&] {

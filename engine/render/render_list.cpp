@@ -6,6 +6,7 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "engine/render/mesh_lod.h"
 #include "engine/scene/offscreen_view.h"
 
 namespace yt {
@@ -188,8 +189,11 @@ struct Walker {
     base.model = model;
     base.depth = glm::dot(box.center() - out.camera_position, camera_forward);
     pick_lights(box, &base);
+    const float radius = glm::length(box.size) * 0.5f;
+    base.lod_distance = base.depth - radius;
+    base.lod_scale = max_axis_scale(model);
     // Screen area of the mesh's bounding sphere, to tell dense meshes.
-    const float radius_px = glm::length(box.size) * 0.5f / std::max(base.depth, 0.05f) * focal_px;
+    const float radius_px = radius / std::max(base.depth, 0.05f) * focal_px;
     const float area_px = 3.14159f * radius_px * radius_px;
     for (size_t i = 0; i < m.mesh->surfaces.size(); ++i) {
       DrawItem item = base;
@@ -293,6 +297,7 @@ void build_render_list(Node& root, const Camera3D& camera, RenderList* out, cons
   out->projection = camera.projection_matrix();
   const glm::mat4 ct = camera.camera_transform();
   out->camera_position = glm::vec3(ct[3]);
+  out->view_height = camera.viewport_size.y;
 
   Walker w{camera, *out, image_size, camera.frustum_planes(), ct, -glm::vec3(ct[2])};
   w.focal_px = out->projection[1][1] * camera.viewport_size.y * 0.5f;

@@ -52,6 +52,10 @@ struct DrawItem {
   // The surface's triangles cover 16 pixels or fewer each on screen: lighting per vertex
   // looks the same there and saves most of the fragment work.
   bool dense = false;
+  // For the choice of a level of detail (meshes): the view depth of the nearest point of the
+  // object's bounding sphere (0 or less: the eye is inside it) and its largest axis scale.
+  float lod_distance = 0;
+  float lod_scale = 1;
   std::array<std::uint8_t, kMaxLightsPerObject> lights{};
   int light_count = 0;
 };
@@ -71,7 +75,9 @@ struct RenderStats {
   int culled = 0;
   int draws = 0;
   int shadow_maps_rendered = 0;
-  std::uint64_t triangles = 0;  // of the picture shown, whether drawn this frame or kept
+  // Submitted for the picture shown (at the levels of detail drawn), whether drawn this
+  // frame or kept.
+  std::uint64_t triangles = 0;
   bool picture_kept = false;    // nothing changed: the last picture was kept, not drawn again
 };
 
@@ -79,6 +85,7 @@ struct RenderList {
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
   glm::vec3 camera_position{0.0f};
+  float view_height = 1;  // pixels
   Environment environment;
   bool has_environment = false;
   std::vector<LightItem> lights;

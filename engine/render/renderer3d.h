@@ -4,6 +4,7 @@
 // culling, ordering) and no drawing, for tests that need no pixels.
 #include <epoxy/gl.h>
 
+#include "engine/render/mesh_lod.h"
 #include "engine/render/render_list.h"
 #include "engine/scene/offscreen_view.h"
 
@@ -35,10 +36,17 @@ class Renderer3D {
   bool shadows_dirty_ = true;
 };
 
+// The level a mesh draw of `list` is drawn at, among its surface's `levels` (not empty).
+LodLevel draw_level(const DrawItem& item, std::span<const LodLevel> levels, const RenderList& list);
+
 class NullRenderer : public Renderer3D {
  public:
   void render(OffscreenView& view) override;
   ViewTexture view_texture(const OffscreenView&) const override { return {}; }
+
+ private:
+  LodTable lods_;
+  int frames_since_purge_ = 0;
 };
 
 }  // namespace yt

@@ -6,7 +6,28 @@ namespace yt::shaders3d {
 
 namespace {
 
-std::string defines(std::uint32_t f) {
+// The stage inputs and outputs a variant needs, derived from its features: the software
+// rasteriser sets up and interpolates every varying of every triangle, used or not.
+std::string derived_defines(std::uint32_t f, bool custom) {
+  const bool lit = f & kLit;
+  const bool per_vertex = lit && (f & kVertexLighting) && !custom;
+  const int planar_slots = ((f & kShadow2D0) ? 1 : 0) + ((f & kShadow2D1) ? 1 : 0);
+  const int cube_slots = ((f & kShadowCube0) ? 1 : 0) + ((f & kShadowCube1) ? 1 : 0);
+  // Lit per vertex with no texture and at most one shadowed light: the vertex gives the final
+  // colours with that light blocked and passing, the pixel only mixes them by its shadow.
+  const bool vertex_tone = per_vertex && !(f & kTexture) && planar_slots + cube_slots <= 1;
+  std::string d;
+  if (per_vertex) d += "#define PER_VERTEX_LIGHT\n";
+  if (vertex_tone) d += "#define VERTEX_TONE\n";
+  d += "#define SHADOW_SLOTS " + std::to_string(planar_slots + cube_slots) + "\n";
+  if (custom || (lit && !per_vertex) || (per_vertex && cube_slots > 0)) d += "#define WORLD_VARYINGS\n";
+  if (custom || (f & kTexture)) d += "#define UV_VARYING\n";
+  if (custom || ((f & kVertexColor) && !vertex_tone)) d += "#define COLOR_VARYING\n";
+  if (custom) d += "#define CUSTOM_SHADER\n";
+  return d;
+}
+
+std::string defines(std::uint32_t f, bool custom = false) {
   std::string d = "#version 330 core\n";
   d += "#define LIGHT_COUNT " + std::to_string((f >> kLightCountShift) & 15u) + "\n";
   const struct {
@@ -29,8 +50,42 @@ std::string defines(std::uint32_t f) {
                {kVertexLighting, "VERTEX_LIGHTING"}};
   for (const auto& n : names)
     if (f & n.bit) d += std::string("#define ") + n.name + "\n";
-  return d;
+  return d + derived_defines(f, custom);
 }
+
+// Tone mapping and sRGB encoding, shared by the fragment stage and by vertices that give
+// final colours.
+const char* const kColorFunctions = R"(
+uniform float u_exposure;
+uniform float u_white;
+
+vec3 tone_map(vec3 c) {
+  c *= u_exposure;
+#if defined(TONE_REINHARD)
+  c = c * (1.0 + c / (u_white * u_white)) / (1.0 + c);
+#elif defined(TONE_FILMIC)
+  const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
+  vec3 x = max(c, vec3(0.0)) * 2.0;
+  vec3 curve = ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+  float w = 11.2 * max(u_white, 0.01);
+  float wc = ((w * (A * w + C * B) + D * E) / (w * (A * w + B) + D * F)) - E / F;
+  c = curve / wc;
+#elif defined(TONE_ACES)
+  c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
+#endif
+  return clamp(c, 0.0, 1.0);
+}
+
+// sRGB encoding from three square roots (within a third of a step of 8-bit output of the
+// exact curve); cheaper than pow per channel on a software rasteriser.
+vec3 linear_to_srgb(vec3 c) {
+  vec3 s1 = sqrt(c);
+  vec3 s2 = sqrt(s1);
+  vec3 s3 = sqrt(s2);
+  vec3 curve = 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3;
+  return mix(c * 12.92, curve, step(0.0031308, c));
+}
+)";
 
 const char* const kSurfaceVertexBody = R"(
 layout(location = 0) in vec3 a_position;
@@ -43,29 +98,37 @@ uniform mat4 u_view_projection;
 uniform mat3 u_normal_matrix;
 uniform vec4 u_uv_transform;  // scale xy, offset zw
 
+#ifdef WORLD_VARYINGS
 out vec3 v_world;
 out vec3 v_normal;
+#endif
+#ifdef UV_VARYING
 out vec2 v_uv;
+#endif
+#ifdef COLOR_VARYING
 out vec4 v_color;
+#endif
 
 vec3 srgb_to_linear(vec3 c) {
   return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
 }
 
-#if defined(VERTEX_LIGHTING) && defined(LIT)
+#ifdef PER_VERTEX_LIGHT
 uniform vec3 u_ambient;
 uniform vec4 u_light_position[8];
 uniform vec4 u_light_direction[8];
 uniform vec4 u_light_color[8];
 uniform vec4 u_light_params[8];
+uniform mat4 u_shadow_matrix[2];
+uniform vec2 u_shadow_offsets[2];
 // Light that reaches the vertex: unshadowed lights summed, shadowed ones kept apart per
 // shadow slot so that the fragment can apply its shadow lookup to them alone.
-out vec3 v_irradiance;
-out vec3 v_slot_light[4];
+vec3 irradiance;
+vec3 slot_light[4];
 
 void light_vertex(vec3 p, vec3 n) {
-  v_irradiance = u_ambient;
-  for (int k = 0; k < 4; ++k) v_slot_light[k] = vec3(0.0);
+  irradiance = u_ambient;
+  for (int k = 0; k < 4; ++k) slot_light[k] = vec3(0.0);
   for (int i = 0; i < LIGHT_COUNT; ++i) {
     vec4 lp = u_light_position[i];
     vec4 lc = u_light_color[i];
@@ -81,41 +144,151 @@ void light_vertex(vec3 p, vec3 n) {
     falloff *= edge * edge * (3.0 - 2.0 * edge);
     vec3 c = lc.rgb * (max(dot(n, l), 0.0) * falloff);
     vec4 pick = vec4(equal(vec4(params.z), vec4(0.0, 1.0, 2.0, 3.0)));
-    v_irradiance += c * (1.0 - step(0.0, params.z));
-    v_slot_light[0] += c * pick.x;
-    v_slot_light[1] += c * pick.y;
-    v_slot_light[2] += c * pick.z;
-    v_slot_light[3] += c * pick.w;
+    irradiance += c * (1.0 - step(0.0, params.z));
+    slot_light[0] += c * pick.x;
+    slot_light[1] += c * pick.y;
+    slot_light[2] += c * pick.z;
+    slot_light[3] += c * pick.w;
   }
+}
+
+// Where the vertex falls in a planar shadow map, pushed along its normal against acne; the
+// projection is linear in the position, so the fragment gets it interpolated.
+#ifdef SHADOW2D_0
+out vec4 v_shadow_coord0;
+#endif
+#ifdef SHADOW2D_1
+out vec4 v_shadow_coord1;
+#endif
+
+#ifdef VERTEX_TONE
+uniform vec4 u_albedo;
+uniform float u_metallic;
+uniform vec3 u_emission;
+out vec4 v_dark;  // rgb: the final colour with the shadowed light blocked (sRGB); a: alpha
+#if SHADOW_SLOTS > 0
+out vec3 v_lit;   // the final colour with it passing
+#endif
+#else
+out vec3 v_irradiance;
+#ifdef SHADOW2D_0
+out vec3 v_slot_light0;
+#endif
+#ifdef SHADOW2D_1
+out vec3 v_slot_light1;
+#endif
+#ifdef SHADOWCUBE_0
+out vec3 v_slot_light2;
+#endif
+#ifdef SHADOWCUBE_1
+out vec3 v_slot_light3;
+#endif
+#endif
+)" R"(
+void shade_vertex(vec3 p, vec3 n) {
+  light_vertex(p, n);
+#ifdef SHADOW2D_0
+  v_shadow_coord0 = u_shadow_matrix[0] * vec4(p + n * u_shadow_offsets[0].x, 1.0);
+#endif
+#ifdef SHADOW2D_1
+  v_shadow_coord1 = u_shadow_matrix[1] * vec4(p + n * u_shadow_offsets[1].x, 1.0);
+#endif
+#ifdef VERTEX_TONE
+  vec4 albedo = u_albedo;
+#ifdef VERTEX_COLOR
+  albedo *= vec4(srgb_to_linear(a_color.rgb), a_color.a);
+#endif
+  vec3 diffuse = albedo.rgb * (1.0 - u_metallic);
+  vec3 emission = vec3(0.0);
+#ifdef EMISSION
+  emission = u_emission;
+#endif
+  v_dark = vec4(linear_to_srgb(tone_map(diffuse * irradiance + emission)), albedo.a);
+#if SHADOW_SLOTS > 0
+  vec3 shadowed = slot_light[0] + slot_light[1] + slot_light[2] + slot_light[3];
+  v_lit = linear_to_srgb(tone_map(diffuse * (irradiance + shadowed) + emission));
+#endif
+#else
+  v_irradiance = irradiance;
+#ifdef SHADOW2D_0
+  v_slot_light0 = slot_light[0];
+#endif
+#ifdef SHADOW2D_1
+  v_slot_light1 = slot_light[1];
+#endif
+#ifdef SHADOWCUBE_0
+  v_slot_light2 = slot_light[2];
+#endif
+#ifdef SHADOWCUBE_1
+  v_slot_light3 = slot_light[3];
+#endif
+#endif
 }
 #endif
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
+  vec3 normal = u_normal_matrix * a_normal;
+#ifdef WORLD_VARYINGS
   v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
-#if defined(VERTEX_LIGHTING) && defined(LIT)
-  light_vertex(v_world, normalize(v_normal));
+  v_normal = normal;
 #endif
+#ifdef PER_VERTEX_LIGHT
+  shade_vertex(world.xyz, normalize(normal));
+#endif
+#ifdef UV_VARYING
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+#endif
+#ifdef COLOR_VARYING
 #ifdef VERTEX_COLOR
   v_color = vec4(srgb_to_linear(a_color.rgb), a_color.a);
 #else
   v_color = vec4(1.0);
+#endif
 #endif
   gl_Position = u_view_projection * world;
 }
 )";
 
 const char* const kSurfaceFragmentBody = R"(
+#ifdef WORLD_VARYINGS
 in vec3 v_world;
 in vec3 v_normal;
+#endif
+#ifdef UV_VARYING
 in vec2 v_uv;
+#endif
+#ifdef COLOR_VARYING
 in vec4 v_color;
+#endif
 out vec4 frag_color;
-#if defined(VERTEX_LIGHTING) && defined(LIT)
+#ifdef PER_VERTEX_LIGHT
+#ifdef SHADOW2D_0
+in vec4 v_shadow_coord0;
+#endif
+#ifdef SHADOW2D_1
+in vec4 v_shadow_coord1;
+#endif
+#ifdef VERTEX_TONE
+in vec4 v_dark;
+#if SHADOW_SLOTS > 0
+in vec3 v_lit;
+#endif
+#else
 in vec3 v_irradiance;
-in vec3 v_slot_light[4];
+#ifdef SHADOW2D_0
+in vec3 v_slot_light0;
+#endif
+#ifdef SHADOW2D_1
+in vec3 v_slot_light1;
+#endif
+#ifdef SHADOWCUBE_0
+in vec3 v_slot_light2;
+#endif
+#ifdef SHADOWCUBE_1
+in vec3 v_slot_light3;
+#endif
+#endif
 #endif
 
 uniform vec4 u_albedo;  // linear
@@ -127,8 +300,6 @@ uniform vec3 u_camera_position;
 uniform float u_roughness;
 uniform float u_metallic;
 uniform float u_specular;
-uniform float u_exposure;
-uniform float u_white;
 uniform float u_double_sided;
 
 // The object's own lights (LIGHT_COUNT of them, a compile-time count so that the loop is
@@ -157,11 +328,15 @@ uniform samplerCubeShadow u_shadowcube_0;
 uniform samplerCubeShadow u_shadowcube_1;
 #endif
 
-float shadow_2d(sampler2DShadow map, int slot, vec3 p, vec3 n) {
-  vec4 c = u_shadow_matrix[slot] * vec4(p + n * u_shadow_offsets[slot].x, 1.0);
+// The shadow at a point's shadow-map coordinate (before the perspective divide): 1 lit, 0 dark.
+float shadow_2d_at(sampler2DShadow map, vec4 c) {
   vec3 s = c.xyz / c.w;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
   return texture(map, s);
+}
+
+float shadow_2d(sampler2DShadow map, int slot, vec3 p, vec3 n) {
+  return shadow_2d_at(map, u_shadow_matrix[slot] * vec4(p + n * u_shadow_offsets[slot].x, 1.0));
 }
 
 float shadow_cube(samplerCubeShadow map, int slot, vec3 p, vec3 n) {
@@ -171,34 +346,7 @@ float shadow_cube(samplerCubeShadow map, int slot, vec3 p, vec3 n) {
   return texture(map, vec4(q, length(q) / u_cube_light[slot].w - 0.002));
 }
 
-vec3 tone_map(vec3 c) {
-  c *= u_exposure;
-#if defined(TONE_REINHARD)
-  c = c * (1.0 + c / (u_white * u_white)) / (1.0 + c);
-#elif defined(TONE_FILMIC)
-  const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
-  vec3 x = max(c, vec3(0.0)) * 2.0;
-  vec3 curve = ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
-  float w = 11.2 * max(u_white, 0.01);
-  float wc = ((w * (A * w + C * B) + D * E) / (w * (A * w + B) + D * F)) - E / F;
-  c = curve / wc;
-#elif defined(TONE_ACES)
-  c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
-#endif
-  return clamp(c, 0.0, 1.0);
-}
-
-// sRGB encoding from three square roots (within a third of a step of 8-bit output of the
-// exact curve); cheaper than pow per channel on a software rasteriser.
-vec3 linear_to_srgb(vec3 c) {
-  vec3 s1 = sqrt(c);
-  vec3 s2 = sqrt(s1);
-  vec3 s3 = sqrt(s2);
-  vec3 curve = 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3;
-  return mix(c * 12.92, curve, step(0.0031308, c));
-}
-
-#ifdef LIT
+#if defined(LIT) && !defined(PER_VERTEX_LIGHT)
 // Ambient plus every light of the object, with shadows, for a surface point of the given
 // albedo (linear) and unit normal n, at v_world.
 vec3 light_surface(vec3 albedo_rgb, vec3 n, float roughness, float metallic, float specular_amount) {
@@ -259,6 +407,30 @@ vec3 light_surface(vec3 albedo_rgb, vec3 n, float roughness, float metallic, flo
 )";
 
 const char* const kSurfaceFragmentMain = R"(
+#ifdef VERTEX_TONE
+void main() {
+  float alpha = v_dark.a;
+#ifdef ALPHA_SCISSOR
+  if (alpha < u_alpha_scissor) discard;
+  alpha = 1.0;
+#endif
+#if SHADOW_SLOTS > 0
+  float shadow = 1.0;
+#if defined(SHADOW2D_0)
+  shadow = shadow_2d_at(u_shadow2d_0, v_shadow_coord0);
+#elif defined(SHADOW2D_1)
+  shadow = shadow_2d_at(u_shadow2d_1, v_shadow_coord1);
+#elif defined(SHADOWCUBE_0)
+  shadow = shadow_cube(u_shadowcube_0, 0, v_world, normalize(v_normal));
+#elif defined(SHADOWCUBE_1)
+  shadow = shadow_cube(u_shadowcube_1, 1, v_world, normalize(v_normal));
+#endif
+  frag_color = vec4(mix(v_dark.rgb, v_lit, shadow), alpha);
+#else
+  frag_color = vec4(v_dark.rgb, alpha);
+#endif
+}
+#else
 void main() {
   vec4 albedo = u_albedo;
 #ifdef VERTEX_COLOR
@@ -273,20 +445,19 @@ void main() {
   albedo.a = 1.0;
 #endif
   vec3 color;
-#if defined(LIT) && defined(VERTEX_LIGHTING)
-  vec3 n = normalize(v_normal);
+#if defined(PER_VERTEX_LIGHT)
   vec3 irradiance = v_irradiance;
 #ifdef SHADOW2D_0
-  irradiance += v_slot_light[0] * shadow_2d(u_shadow2d_0, 0, v_world, n);
+  irradiance += v_slot_light0 * shadow_2d_at(u_shadow2d_0, v_shadow_coord0);
 #endif
 #ifdef SHADOW2D_1
-  irradiance += v_slot_light[1] * shadow_2d(u_shadow2d_1, 1, v_world, n);
+  irradiance += v_slot_light1 * shadow_2d_at(u_shadow2d_1, v_shadow_coord1);
 #endif
 #ifdef SHADOWCUBE_0
-  irradiance += v_slot_light[2] * shadow_cube(u_shadowcube_0, 0, v_world, n);
+  irradiance += v_slot_light2 * shadow_cube(u_shadowcube_0, 0, v_world, normalize(v_normal));
 #endif
 #ifdef SHADOWCUBE_1
-  irradiance += v_slot_light[3] * shadow_cube(u_shadowcube_1, 1, v_world, n);
+  irradiance += v_slot_light3 * shadow_cube(u_shadowcube_1, 1, v_world, normalize(v_normal));
 #endif
   color = albedo.rgb * (1.0 - u_metallic) * irradiance;
 #elif defined(LIT)
@@ -305,6 +476,7 @@ void main() {
 #endif
   frag_color = vec4(linear_to_srgb(tone_map(color)), albedo.a);
 }
+#endif
 )";
 
 const char* const kCustomVertexHead = R"(
@@ -455,18 +627,18 @@ bool split_custom_shader(const std::string& code, CustomShaderParts* out, std::s
 }
 
 std::string custom_vertex(std::uint32_t features, const CustomShaderParts& parts) {
-  return defines(features) + kCustomVertexHead + "#line 1\n" + parts.globals + "\n#undef varying\nvoid vertex() {" +
+  return defines(features, true) + kCustomVertexHead + "#line 1\n" + parts.globals + "\n#undef varying\nvoid vertex() {" +
          parts.vertex_body + "}\n" + kCustomVertexMain;
 }
 
 std::string custom_fragment(std::uint32_t features, const CustomShaderParts& parts) {
-  return defines(features) + kSurfaceFragmentBody + kCustomFragmentHead + "#line 1\n" + parts.globals +
+  return defines(features, true) + kColorFunctions + kSurfaceFragmentBody + kCustomFragmentHead + "#line 1\n" + parts.globals +
          "\n#undef varying\nvoid fragment() {" + parts.fragment_body + "}\n" + kCustomFragmentMain;
 }
 
-std::string surface_vertex(std::uint32_t features) { return defines(features) + kSurfaceVertexBody; }
+std::string surface_vertex(std::uint32_t features) { return defines(features) + kColorFunctions + kSurfaceVertexBody; }
 std::string surface_fragment(std::uint32_t features) {
-  return defines(features) + kSurfaceFragmentBody + kSurfaceFragmentMain;
+  return defines(features) + kColorFunctions + kSurfaceFragmentBody + kSurfaceFragmentMain;
 }
 
 const char* const kDepthVertex = R"(#version 330 core
