@@ -46,6 +46,14 @@ bool casts_with(const Material* m) {
   return true;
 }
 
+// Levels of detail keep positions and normals only: a material that maps a texture, paints
+// vertex colours or runs the game's own shader would show the simplified surface.
+bool needs_full_detail(const Material* m) {
+  if (!m) return false;
+  if (auto* s = dynamic_cast<const StandardMaterial*>(m)) return s->has_albedo_texture() || s->vertex_color_as_albedo;
+  return true;
+}
+
 bool material_transparent(const Material* m) {
   if (auto* s = dynamic_cast<const StandardMaterial*>(m)) return s->transparency == Transparency::alpha;
   if (auto* s = dynamic_cast<const ShaderMaterial*>(m)) return s->transparency == Transparency::alpha;
@@ -199,6 +207,13 @@ struct Walker {
       DrawItem item = base;
       item.surface = i;
       item.dense = static_cast<float>(m.mesh->surfaces[i].triangle_count()) > area_px / 16.0f;
+      // Every pass of a surface draws the same triangles, or the blended ones fight the depth.
+      int passes = 0;
+      for (const Material* mat = m.active_material(i).get(); passes == 0 || mat; ++passes) {
+        item.full_detail = item.full_detail || needs_full_detail(mat);
+        if (!mat || passes > 8) break;
+        mat = mat->next_pass.get();
+      }
       // A material and each of its next passes are drawn in order, the passes blended.
       int pass = 0;
       for (const Material* mat = m.active_material(i).get(); pass == 0 || mat; ++pass) {

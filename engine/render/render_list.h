@@ -56,6 +56,9 @@ struct DrawItem {
   // object's bounding sphere (0 or less: the eye is inside it) and its largest axis scale.
   float lod_distance = 0;
   float lod_scale = 1;
+  // A material of the surface reads what simplification does not keep (texture coordinates,
+  // vertex colours, a shader of the game's own): every pass draws the full surface.
+  bool full_detail = false;
   std::array<std::uint8_t, kMaxLightsPerObject> lights{};
   int light_count = 0;
 };

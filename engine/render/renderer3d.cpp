@@ -34,6 +34,7 @@ void NullRenderer::render(OffscreenView& view) {
 }
 
 LodLevel draw_level(const DrawItem& item, std::span<const LodLevel> levels, const RenderList& list) {
+  if (item.full_detail) return levels[0];
   return levels[choose_lod(levels, item.lod_scale, item.lod_distance, list.projection, list.view_height)];
 }
 

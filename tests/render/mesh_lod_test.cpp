@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -220,6 +221,32 @@ TEST_F(LodPixels, StatsCountTheTrianglesSubmittedAndBothRenderersAgree) {
     previous = gl.stats().triangles;
   }
   EXPECT_LT(previous, full / 8);  // far away it is a few dozen triangles
+}
+
+TEST_F(LodPixels, MaterialsThatReadWhatSimplificationLosesKeepEveryTriangle) {
+  // Far enough for a coarse level, unless a pass of the surface maps a texture, paints vertex
+  // colours or runs a shader of its own; then every pass draws all of it.
+  sphere->set_position({0, 0, -20});
+  const std::uint64_t full = mesh->triangle_count();
+  auto textured = yt::make_color_material(yt::Color(1, 1, 1));
+  textured->albedo_texture = "textures/none.png";
+  auto painted = yt::make_color_material(yt::Color(1, 1, 1));
+  painted->vertex_color_as_albedo = true;
+  auto overlay = yt::make_color_material(yt::Color(1, 1, 1, 0.5f));
+  overlay->transparency = yt::Transparency::alpha;
+  overlay->albedo_texture = "textures/none.png";
+  auto plain_with_overlay = yt::make_color_material(yt::Color(1, 1, 1));
+  plain_with_overlay->next_pass = overlay;
+  yt::NullRenderer null;
+  null.render(view);
+  EXPECT_LT(null.stats().triangles, full / 4) << "plain colour";
+  for (const auto& [what, material, passes] :
+       {std::tuple{"textured", textured, 1}, std::tuple{"vertex colours", painted, 1},
+        std::tuple{"a textured next pass", plain_with_overlay, 2}}) {
+    sphere->material_override = material;
+    null.render(view);
+    EXPECT_EQ(null.stats().triangles, full * passes) << what;
+  }
 }
 
 }  // namespace
