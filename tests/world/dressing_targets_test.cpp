@@ -40,18 +40,29 @@ std::vector<std::string> misses(const game::Room& world) {
   return out;
 }
 
-class DressingTargets : public ::testing::TestWithParam<const char*> {};
+struct RoomStep {
+  const char* room;
+  const char* step;  // the story step the room is built for; staging may hide or move targets
+};
+
+class DressingTargets : public ::testing::TestWithParam<RoomStep> {};
 
 TEST_P(DressingTargets, EveryPassFindsItsTargets) {
   game::Room world(ResourceRoots::standard());
-  world.build(GetParam(), {}, {});
-  ASSERT_TRUE(GetParam() == std::string("S00") || world.memory_scene) << "no authored scene";
+  world.build(GetParam().room, {}, GetParam().step);
+  ASSERT_TRUE(GetParam().room == std::string("S00") || world.memory_scene) << "no authored scene";
   EXPECT_THAT(misses(world), ::testing::IsEmpty());
   EXPECT_FALSE(audit_of(world, "lighting_upgrade_audit").is_null());
   EXPECT_FALSE(audit_of(world, "surface_texture_audit").is_null());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, DressingTargets, ::testing::Values("S00", "S01", "S02", "S03", "S04", "S05", "S06"));
+INSTANTIATE_TEST_SUITE_P(Rooms, DressingTargets,
+                         ::testing::Values(RoomStep{"S00", ""}, RoomStep{"S01", "P01"}, RoomStep{"S01", "P04"},
+                                           RoomStep{"S02", "P05A"}, RoomStep{"S02", "P05B"}, RoomStep{"S03", ""},
+                                           RoomStep{"S04", "P06"}, RoomStep{"S05", "P08"}, RoomStep{"S06", "P07"}),
+                         [](const ::testing::TestParamInfo<RoomStep>& info) {
+                           return std::string(info.param.room) + (*info.param.step ? "_" : "") + info.param.step;
+                         });
 
 }  // namespace
 }  // namespace yt::test
