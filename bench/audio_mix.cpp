@@ -24,7 +24,8 @@ yt::AudioStream tone(double frequency, double seconds, int rate, int channels) {
 }
 
 // Sixteen playing streams, as in a busy scene: music and ambience loops at 48 kHz stereo and
-// voices and cues at 22 050 Hz mono (resampled while mixing), every level changing every
+// mono streams at 22 050 Hz (the game's own files are all at the mixing rate now; these keep
+// the resampling path in the figure), every level changing every
 // block as fades do. One iteration mixes one 10 ms block (480 frames), command hand-off
 // included. A core of 2 % is 200 µs per block.
 void BM_Mix16StreamsWithFades(benchmark::State& state) {
