@@ -1,6 +1,7 @@
 #include "engine/render/gl_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -195,7 +196,31 @@ struct PreparedDraw {
   SurfaceProgram* program = nullptr;
   const GpuMesh::Surface* surface = nullptr;
   LodLevel level;  // the index range drawn
+  // The object's lights (indices into the view's), ordered directional, omni, spot as the
+  // shader variant expects them.
+  std::array<std::uint8_t, kMaxLightsPerObject> lights{};
+  int light_count = 0;
 };
+
+// The lights of a draw ordered by kind, and how many of each kind lead.
+struct LightOrder {
+  int directional = 0;
+  int spot = 0;
+};
+LightOrder order_lights_by_kind(const DrawItem& item, const std::vector<LightItem>& view_lights,
+                                std::array<std::uint8_t, kMaxLightsPerObject>* out) {
+  LightOrder order;
+  int n = 0;
+  for (LightItem::Kind kind : {LightItem::Kind::directional, LightItem::Kind::omni, LightItem::Kind::spot}) {
+    for (int i = 0; i < item.light_count; ++i) {
+      if (view_lights[item.lights[i]].kind != kind) continue;
+      (*out)[n++] = item.lights[i];
+      if (kind == LightItem::Kind::directional) ++order.directional;
+      if (kind == LightItem::Kind::spot) ++order.spot;
+    }
+  }
+  return order;
+}
 
 }  // namespace
 
@@ -766,7 +791,11 @@ struct GlRenderer::Impl {
     std::uint32_t features = look.features | view_features;
     if (!(features & kLit)) features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);
     if ((features & kLit) && look.specular > 0 && look.roughness < 0.98f) features |= kSpecular;
-    if (features & kLit) features |= light_count_feature(item.light_count);
+    if (features & kLit) {
+      const LightOrder order = order_lights_by_kind(item, list.lights, &out->lights);
+      out->light_count = item.light_count;
+      features |= light_count_feature(item.light_count) | light_kinds_feature(order.directional, order.spot);
+    }
     if ((features & kLit) && item.dense && !look.custom) features = (features | kVertexLighting) & ~kSpecular;
     if (item.kind == DrawItem::Kind::mesh) {
       if (auto* sm = dynamic_cast<const StandardMaterial*>(item.material); sm && !sm->receive_shadows)
@@ -819,8 +848,8 @@ struct GlRenderer::Impl {
     h->add(static_cast<int>(item.kind));
     h->add(item.transparent);
     h->add(item.model);
-    h->add(item.light_count);
-    for (int i = 0; i < item.light_count; ++i) h->add(static_cast<int>(item.lights[i]));
+    h->add(d.light_count);
+    for (int i = 0; i < d.light_count; ++i) h->add(static_cast<int>(d.lights[i]));
     h->add(static_cast<const void*>(d.program));
     h->add(d.features);
     h->add(d.surface->vao.id());
@@ -914,12 +943,12 @@ struct GlRenderer::Impl {
       glUniform1f(p->metallic, look.metallic);
       glUniform1f(p->specular, look.specular);
       glUniform1f(p->double_sided, look.cull == CullMode::none ? 1.0f : 0.0f);
-      const int n = item.light_count;
+      const int n = d.light_count;
       if (n > 0) {
         float pos[4 * kMaxLightsPerObject], dir[4 * kMaxLightsPerObject], col[4 * kMaxLightsPerObject],
             par[4 * kMaxLightsPerObject];
         for (int i = 0; i < n; ++i) {
-          const size_t li = item.lights[i] * 4u;
+          const size_t li = d.lights[i] * 4u;
           std::memcpy(&pos[i * 4], &light_position[li], 16);
           std::memcpy(&dir[i * 4], &light_direction[li], 16);
           std::memcpy(&col[i * 4], &light_color[li], 16);

@@ -30,6 +30,8 @@ std::string derived_defines(std::uint32_t f, bool custom) {
 std::string defines(std::uint32_t f, bool custom = false) {
   std::string d = "#version 330 core\n";
   d += "#define LIGHT_COUNT " + std::to_string((f >> kLightCountShift) & 15u) + "\n";
+  d += "#define DIRECTIONAL_COUNT " + std::to_string((f >> kDirectionalCountShift) & 15u) + "\n";
+  d += "#define SPOT_COUNT " + std::to_string((f >> kSpotCountShift) & 15u) + "\n";
   const struct {
     Feature bit;
     const char* name;
@@ -87,6 +89,37 @@ vec3 linear_to_srgb(vec3 c) {
 }
 )";
 
+// The object's lights (LIGHT_COUNT of them, a compile-time count so that every loop is
+// unrolled and every access direct) come ordered by kind: DIRECTIONAL_COUNT directional ones,
+// then the omni lights, then SPOT_COUNT spot lights, so that each computes only what its
+// kind needs. A directional light's "position" is the unit direction toward it.
+const char* const kLightFunctions = R"(
+uniform vec4 u_light_position[8];   // xyz: position (omni, spot) or the direction toward it (directional)
+uniform vec4 u_light_direction[8];  // xyz where a spot shines, w cos of its cone
+uniform vec4 u_light_color[8];      // rgb, w 1 / range (0: endless)
+uniform vec4 u_light_params[8];     // x attenuation, y 1 / width of the cone's soft edge, z shadow slot
+#define POINT_END (LIGHT_COUNT - SPOT_COUNT)
+
+// Toward point light i from p (unit, in l) and how much of it arrives: a smooth window to
+// zero at the range over an inverse-square-like falloff; no pow, which costs a logarithm and
+// an exponential per light and pixel.
+float point_falloff(int i, vec3 p, out vec3 l) {
+  vec3 to_light = u_light_position[i].xyz - p;
+  float dist = length(to_light);
+  l = to_light / max(dist, 0.0001);
+  float r = min(dist * u_light_color[i].w, 1.0);
+  float r2 = r * r;
+  float window = 1.0 - r2 * r2;
+  return window * window / (1.0 + u_light_params[i].x * dist * dist);
+}
+
+// The soft edge of spot light i's cone, for the direction l toward it.
+float cone_falloff(int i, vec3 l) {
+  float edge = clamp((dot(-l, u_light_direction[i].xyz) - u_light_direction[i].w) * u_light_params[i].y, 0.0, 1.0);
+  return edge * edge * (3.0 - 2.0 * edge);
+}
+)";
+
 const char* const kSurfaceVertexBody = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -115,10 +148,6 @@ vec3 srgb_to_linear(vec3 c) {
 
 #ifdef PER_VERTEX_LIGHT
 uniform vec3 u_ambient;
-uniform vec4 u_light_position[8];
-uniform vec4 u_light_direction[8];
-uniform vec4 u_light_color[8];
-uniform vec4 u_light_params[8];
 uniform mat4 u_shadow_matrix[2];
 uniform vec2 u_shadow_offsets[2];
 // Light that reaches the vertex: unshadowed lights summed, shadowed ones kept apart per
@@ -126,29 +155,30 @@ uniform vec2 u_shadow_offsets[2];
 vec3 irradiance;
 vec3 slot_light[4];
 
+void add_vertex_light(int i, vec3 n, vec3 l, float falloff) {
+  vec3 c = u_light_color[i].rgb * (max(dot(n, l), 0.0) * falloff);
+  float slot = u_light_params[i].z;
+  vec4 pick = vec4(equal(vec4(slot), vec4(0.0, 1.0, 2.0, 3.0)));
+  irradiance += c * (1.0 - step(0.0, slot));
+  slot_light[0] += c * pick.x;
+  slot_light[1] += c * pick.y;
+  slot_light[2] += c * pick.z;
+  slot_light[3] += c * pick.w;
+}
+
 void light_vertex(vec3 p, vec3 n) {
   irradiance = u_ambient;
   for (int k = 0; k < 4; ++k) slot_light[k] = vec3(0.0);
-  for (int i = 0; i < LIGHT_COUNT; ++i) {
-    vec4 lp = u_light_position[i];
-    vec4 lc = u_light_color[i];
-    vec4 params = u_light_params[i];
-    vec3 to_light = lp.xyz - p * lp.w;
-    float dist = length(to_light);
-    vec3 l = to_light / max(dist, 0.0001);
-    float r = min(dist * lc.w, 1.0);
-    float r2 = r * r;
-    float window = 1.0 - r2 * r2;
-    float falloff = window * window / (1.0 + params.x * dist * dist);
-    float edge = clamp((dot(-l, u_light_direction[i].xyz) - u_light_direction[i].w) * params.y, 0.0, 1.0);
-    falloff *= edge * edge * (3.0 - 2.0 * edge);
-    vec3 c = lc.rgb * (max(dot(n, l), 0.0) * falloff);
-    vec4 pick = vec4(equal(vec4(params.z), vec4(0.0, 1.0, 2.0, 3.0)));
-    irradiance += c * (1.0 - step(0.0, params.z));
-    slot_light[0] += c * pick.x;
-    slot_light[1] += c * pick.y;
-    slot_light[2] += c * pick.z;
-    slot_light[3] += c * pick.w;
+  for (int i = 0; i < DIRECTIONAL_COUNT; ++i) add_vertex_light(i, n, u_light_position[i].xyz, 1.0);
+  for (int i = DIRECTIONAL_COUNT; i < POINT_END; ++i) {
+    vec3 l;
+    float falloff = point_falloff(i, p, l);
+    add_vertex_light(i, n, l, falloff);
+  }
+  for (int i = POINT_END; i < LIGHT_COUNT; ++i) {
+    vec3 l;
+    float falloff = point_falloff(i, p, l);
+    add_vertex_light(i, n, l, falloff * cone_falloff(i, l));
   }
 }
 
@@ -302,15 +332,6 @@ uniform float u_metallic;
 uniform float u_specular;
 uniform float u_double_sided;
 
-// The object's own lights (LIGHT_COUNT of them, a compile-time count so that the loop is
-// unrolled and every access is direct). One branch-free formula covers all kinds: a
-// directional light is a "position" at w = 0 (the direction toward it) with no falloff and an
-// open cone.
-uniform vec4 u_light_position[8];   // xyz, w: 1 for omni and spot, 0 for directional (xyz = toward the light)
-uniform vec4 u_light_direction[8];  // xyz where a spot shines, w cos of its cone (-2: no cone)
-uniform vec4 u_light_color[8];      // rgb, w 1 / range (0: endless)
-uniform vec4 u_light_params[8];     // x attenuation, y 1 / width of the cone's soft edge, z shadow slot
-
 uniform mat4 u_shadow_matrix[2];
 uniform vec2 u_shadow_offsets[2];   // x normal offset in metres, y unused
 uniform vec4 u_cube_light[2];       // xyz light position, w range
@@ -347,6 +368,25 @@ float shadow_cube(samplerCubeShadow map, int slot, vec3 p, vec3 n) {
 }
 
 #if defined(LIT) && !defined(PER_VERTEX_LIGHT)
+vec3 lit_diffuse;
+vec3 lit_specular;
+
+// Light i arriving from the unit direction l with the given falloff: its share of the diffuse
+// and specular light, through its shadow slot (below 0: none; picked without indexing).
+void add_surface_light(int i, vec3 n, vec3 v, vec3 l, float falloff, vec4 shadow_slot, vec3 diffuse_albedo,
+                       float shininess, vec3 f0) {
+  float slot = u_light_params[i].z;
+  vec4 pick = vec4(equal(vec4(slot), vec4(0.0, 1.0, 2.0, 3.0)));
+  falloff *= mix(1.0, dot(pick, shadow_slot), step(0.0, slot));
+  float ndl = max(dot(n, l), 0.0);
+  lit_diffuse += diffuse_albedo * u_light_color[i].rgb * (ndl * falloff);
+#ifdef SPECULAR
+  vec3 h = normalize(l + v);
+  float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
+  lit_specular += f0 * u_light_color[i].rgb * (highlight * ndl * falloff);
+#endif
+}
+
 // Ambient plus every light of the object, with shadows, for a surface point of the given
 // albedo (linear) and unit normal n, at v_world.
 vec3 light_surface(vec3 albedo_rgb, vec3 n, float roughness, float metallic, float specular_amount) {
@@ -364,43 +404,36 @@ vec3 light_surface(vec3 albedo_rgb, vec3 n, float roughness, float metallic, flo
   shadow_slot[3] = shadow_cube(u_shadowcube_1, 1, v_world, n);
 #endif
   vec3 diffuse_albedo = albedo_rgb * (1.0 - metallic);
-  vec3 diffuse = u_ambient * diffuse_albedo;
 #ifdef SPECULAR
   vec3 v = normalize(u_camera_position - v_world);
   float shininess = 2.0 / max(roughness * roughness * roughness * roughness, 0.002) - 2.0;
   vec3 f0 = mix(vec3(0.04 * specular_amount * 2.0), albedo_rgb, metallic);
-  vec3 specular = vec3(0.0);
+#else
+  vec3 v = vec3(0.0);
+  float shininess = 0.0;
+  vec3 f0 = vec3(0.0);
 #endif
-  for (int i = 0; i < LIGHT_COUNT; ++i) {
-    vec4 lp = u_light_position[i];
-    vec4 lc = u_light_color[i];
-    vec4 params = u_light_params[i];
-    vec3 to_light = lp.xyz - v_world * lp.w;
-    float dist = length(to_light);
-    vec3 l = to_light / max(dist, 0.0001);
-    // A smooth window to zero at the range over an inverse-square-like falloff; no pow,
-    // which costs a logarithm and an exponential per light and pixel.
-    float r = min(dist * lc.w, 1.0);
-    float r2 = r * r;
-    float window = 1.0 - r2 * r2;
-    float falloff = window * window / (1.0 + params.x * dist * dist);
-    float edge = clamp((dot(-l, u_light_direction[i].xyz) - u_light_direction[i].w) * params.y, 0.0, 1.0);
-    falloff *= edge * edge * (3.0 - 2.0 * edge);
-    // The light's shadow slot picked without indexing (a slot below 0: no shadow).
-    vec4 pick = vec4(equal(vec4(params.z), vec4(0.0, 1.0, 2.0, 3.0)));
-    falloff *= mix(1.0, dot(pick, shadow_slot), step(0.0, params.z));
-    float ndl = max(dot(n, l), 0.0);
-    diffuse += diffuse_albedo * lc.rgb * (ndl * falloff);
+  lit_diffuse = u_ambient * diffuse_albedo;
 #ifdef SPECULAR
-    vec3 h = normalize(l + v);
-    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
-    specular += f0 * lc.rgb * (highlight * ndl * falloff);
+  lit_specular = vec3(0.0);
 #endif
+  for (int i = 0; i < DIRECTIONAL_COUNT; ++i)
+    add_surface_light(i, n, v, u_light_position[i].xyz, 1.0, shadow_slot, diffuse_albedo, shininess, f0);
+  for (int i = DIRECTIONAL_COUNT; i < POINT_END; ++i) {
+    vec3 l;
+    float falloff = point_falloff(i, v_world, l);
+    add_surface_light(i, n, v, l, falloff, shadow_slot, diffuse_albedo, shininess, f0);
+  }
+  for (int i = POINT_END; i < LIGHT_COUNT; ++i) {
+    vec3 l;
+    float falloff = point_falloff(i, v_world, l) * cone_falloff(i, l);
+    add_surface_light(i, n, v, l, falloff, shadow_slot, diffuse_albedo, shininess, f0);
   }
 #ifdef SPECULAR
-  diffuse += specular;
+  return lit_diffuse + lit_specular;
+#else
+  return lit_diffuse;
 #endif
-  return diffuse;
 }
 #endif
 
@@ -632,13 +665,15 @@ std::string custom_vertex(std::uint32_t features, const CustomShaderParts& parts
 }
 
 std::string custom_fragment(std::uint32_t features, const CustomShaderParts& parts) {
-  return defines(features, true) + kColorFunctions + kSurfaceFragmentBody + kCustomFragmentHead + "#line 1\n" + parts.globals +
+  return defines(features, true) + kColorFunctions + kLightFunctions + kSurfaceFragmentBody + kCustomFragmentHead + "#line 1\n" + parts.globals +
          "\n#undef varying\nvoid fragment() {" + parts.fragment_body + "}\n" + kCustomFragmentMain;
 }
 
-std::string surface_vertex(std::uint32_t features) { return defines(features) + kColorFunctions + kSurfaceVertexBody; }
+std::string surface_vertex(std::uint32_t features) {
+  return defines(features) + kColorFunctions + kLightFunctions + kSurfaceVertexBody;
+}
 std::string surface_fragment(std::uint32_t features) {
-  return defines(features) + kColorFunctions + kSurfaceFragmentBody + kSurfaceFragmentMain;
+  return defines(features) + kColorFunctions + kLightFunctions + kSurfaceFragmentBody + kSurfaceFragmentMain;
 }
 
 const char* const kDepthVertex = R"(#version 330 core

@@ -30,6 +30,13 @@ enum Feature : std::uint32_t {
 // Bits 16..19 of a feature set: the number of lights of the object (0..8).
 constexpr std::uint32_t kLightCountShift = 16;
 inline std::uint32_t light_count_feature(int n) { return static_cast<std::uint32_t>(n) << kLightCountShift; }
+// Bits 20..23 and 24..27: how many of them are directional and spot lights (the lights come
+// ordered directional, omni, spot).
+constexpr std::uint32_t kDirectionalCountShift = 20;
+constexpr std::uint32_t kSpotCountShift = 24;
+inline std::uint32_t light_kinds_feature(int directional, int spot) {
+  return static_cast<std::uint32_t>(directional) << kDirectionalCountShift | static_cast<std::uint32_t>(spot) << kSpotCountShift;
+}
 
 std::string surface_vertex(std::uint32_t features);
 std::string surface_fragment(std::uint32_t features);

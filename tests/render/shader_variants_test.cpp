@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "engine/render/gl_handles.h"
 #include "engine/render/shaders3d.h"
@@ -36,8 +37,11 @@ TEST(ShaderVariants, EveryCombinationOfSurfaceFeaturesLinks) {
                                    kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1};
   for (std::uint32_t m : materials) {
     for (std::uint32_t s : shadows) {
-      for (int lights : {0, 3}) {
-        const std::uint32_t f = m | ((m & kLit) ? s | light_count_feature(lights) : 0u);
+      // Light counts: none; one of each kind; omni lights only; the most, of every kind.
+      for (const auto& [lights, directional, spot] : {std::tuple{0, 0, 0}, std::tuple{3, 1, 1}, std::tuple{2, 0, 0},
+                                                      std::tuple{8, 2, 2}}) {
+        const std::uint32_t kinds = light_count_feature(lights) | light_kinds_feature(directional, spot);
+        const std::uint32_t f = m | ((m & kLit) ? s | kinds : 0u);
         std::string error;
         const yt::gl::Program p = yt::gl::make_program(surface_vertex(f), surface_fragment(f), &error);
         EXPECT_TRUE(p) << "features 0x" << std::hex << f << ": " << error;
