@@ -1,6 +1,6 @@
 #include "game/world/bed_visual.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "engine/scene/mesh.h"
 #include "engine/scene/visual_instance.h"
@@ -20,6 +20,8 @@ std::shared_ptr<StandardMaterial> cloth(const char* colour) {
 // Metres of the bed in its own space: the pillow end at +z (under the eye), the foot at -z.
 constexpr float kHalfWidth = 0.75f;
 constexpr float kMattressTop = 0.55f;
+constexpr float kFloorY = 0.0f;
+constexpr float kRugGap = 0.05f;
 
 }  // namespace
 
@@ -61,12 +63,14 @@ void fit_accessories(Node3D& scene) {
   Node3D* rug = node3d_at(&scene, "Geometry/BedsideRug");
   Node3D* bed = node3d_at(&scene, "Geometry/Bed");
   if (!rug || !bed) return;
-  // Flat on the floor, beside the bed rather than under it.
-  glm::vec3 p = rug->global_position();
-  p.y = 0.0f;
-  const float bed_edge = bed->global_position().x + kHalfWidth + 0.05f;
-  p.x = std::max(p.x, bed_edge + 0.45f);
-  rug->set_global_position(p);
+  // Flat on the floor, and beside the bed rather than under it: its fringe included, the rug
+  // starts a hand's width past the bed's widest part.
+  rest_lowest_point_at(*rug, kFloorY);
+  const std::optional<Aabb> rug_box = world_mesh_bounds(*rug);
+  const std::optional<Aabb> bed_box = world_mesh_bounds(*bed);
+  if (!rug_box || !bed_box) return;
+  const float overlap = bed_box->end().x + kRugGap - rug_box->position.x;
+  if (overlap > 0.0f) rug->set_global_position(rug->global_position() + glm::vec3(overlap, 0.0f, 0.0f));
 }
 
 }  // namespace yt::game::BedVisual

@@ -154,6 +154,32 @@ TEST(S04Entries, MirrorTheBrothersUnlessHanMuSitsOnTheFloor) {
   EXPECT_FALSE(entries[0].flip_h);  // a copy: the entries themselves stay
 }
 
+TEST_F(WorldTest, TheHotelAccessoriesLieOnTheFloorBesideTheBedAndOnTheDoor) {
+  world->build("S05", {}, "P08");
+  Node3D& scene = *world->memory_scene;
+  // The rug rests on the floor beside the bed, not floating above it and not under the bed.
+  auto rug = game::world_mesh_bounds(*node3d_at(&scene, "Geometry/BedsideRug"));
+  auto bed = game::world_mesh_bounds(*node3d_at(&scene, "Geometry/Bed/Frame"));
+  ASSERT_TRUE(rug && bed);
+  EXPECT_NEAR(rug->position.y, 0.0f, 1e-4f);
+  EXPECT_GT(rug->position.x, bed->end().x);
+  // The new hardware replaces the leaf's own handle and lock plate, and its plates lie on the
+  // leaf's two faces.
+  Node3D* leaf = node3d_at(&scene, "Geometry/Doorway/OpenLeaf");
+  for (const char* hidden : {"Handle", "LockPlate"}) EXPECT_FALSE(node3d_at(leaf, hidden)->visible()) << hidden;
+  auto* slab = leaf->get_node_as<MeshInstance3D>("Leaf");
+  const float leaf_front = slab->position().z + slab->local_aabb().end().z;
+  const float leaf_back = slab->position().z + slab->local_aabb().position.z;
+  for (const auto& [plate, face] : {std::pair{"DoorLeafHardware/FrontBackplate", leaf_front},
+                                    std::pair{"DoorLeafHardware/BackBackplate", leaf_back}}) {
+    auto* mesh = leaf->get_node_as<MeshInstance3D>(plate);
+    ASSERT_NE(mesh, nullptr) << plate;
+    const Aabb box = mesh->local_aabb();
+    const float near_face = face > 0 ? mesh->position().z + box.position.z : mesh->position().z + box.end().z;
+    EXPECT_NEAR(near_face, face, 1e-4f) << plate;
+  }
+}
+
 TEST_F(WorldTest, CabinSeatsEndBehindThePaintedFigures) {
   world->build("S01", {}, "P04");
   const glm::vec3 eye = world->scene_eye->global_position();
