@@ -75,15 +75,15 @@ void BM_LayoutAndRecord200Controls(benchmark::State& state) {
   yt::CanvasList list;
   tree.layout();
   tree.record(list);
-  size_t glyph_quads = 0;
+  size_t quads = 0;
   for (auto _ : state) {
     tree.layout();
     list.clear();
     tree.record(list);
     benchmark::DoNotOptimize(list.vertices().data());
   }
-  glyph_quads = list.vertices().size() / 6;
-  state.counters["quads"] = static_cast<double>(glyph_quads);
+  quads = list.vertices().size() / 6;
+  state.counters["quads"] = static_cast<double>(quads);
   state.counters["batches"] = static_cast<double>(list.batches().size());
 }
 BENCHMARK(BM_LayoutAndRecord200Controls)->Unit(benchmark::kMicrosecond);
@@ -120,6 +120,43 @@ void BM_LayoutRecordSubmit200Controls(benchmark::State& state) {
   state.counters["draw_calls"] = renderer.last_draw_calls();
 }
 BENCHMARK(BM_LayoutRecordSubmit200Controls)->Unit(benchmark::kMicrosecond);
+
+// The submission alone (GL upload and draw calls) of the same screen, laid out and recorded
+// outside the timing: where the frame's time goes between the interface and the driver.
+void BM_Submit200Controls(benchmark::State& state) {
+  auto font = load_font();
+  if (!font) {
+    state.SkipWithError("no pixel font");
+    return;
+  }
+  yt::AppOptions options;
+  options.fixed_dt = 1.0 / 60.0;
+  std::string error;
+  auto app = yt::App::open(options, &error);
+  if (!app) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto root = build_screen(font);
+  yt::UiTree tree(root.get());
+  tree.set_size({1280, 800});
+  yt::CanvasRenderer renderer;
+  yt::CanvasList list;
+  const yt::CanvasTarget target{app->drawable_width(), app->drawable_height(), 1280, 800, 0};
+  for (auto _ : state) {
+    state.PauseTiming();
+    tree.layout();
+    list.clear();
+    tree.record(list);
+    state.ResumeTiming();
+    renderer.draw(list, target);
+    state.PauseTiming();
+    glFinish();
+    state.ResumeTiming();
+  }
+  state.counters["triangles"] = static_cast<double>(list.vertices().size() / 3);
+}
+BENCHMARK(BM_Submit200Controls)->Unit(benchmark::kMicrosecond);
 
 void BM_MeasureAndWrap1000Cjk(benchmark::State& state) {
   auto font = load_font();

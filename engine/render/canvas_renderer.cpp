@@ -16,6 +16,7 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_mode;
 uniform vec2 u_screen_size;
+uniform float u_ndc_scale;
 out vec2 v_uv;
 out vec4 v_color;
 out vec2 v_screen;
@@ -25,7 +26,8 @@ void main() {
   v_color = a_color;
   v_screen = a_pos;
   v_mode = int(a_mode + 0.5);
-  gl_Position = vec4(a_pos.x / u_screen_size.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen_size.y * 2.0, 0.0, 1.0);
+  vec2 ndc = vec2(a_pos.x / u_screen_size.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen_size.y * 2.0);
+  gl_Position = vec4(ndc * u_ndc_scale, 0.0, 1.0);
 }
 )";
 
@@ -133,10 +135,18 @@ CanvasRenderer::CanvasRenderer() : vao_(gl::make_vertex_array()), vbo_(gl::make_
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glBindTexture(GL_TEXTURE_2D, 0);
 
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, max_viewport_);
   program_for(nullptr, 0x0f);  // the plain program, compiled up front
 }
 
 CanvasRenderer::~CanvasRenderer() { glDeleteSamplers(2, samplers_); }
+
+int CanvasRenderer::viewport_spread(int width, int height) const {
+  if (width <= 0 || height <= 0) return 1;
+  int spread = kMaxViewportSpread;
+  while (spread > 1 && (spread * width > max_viewport_[0] || spread * height > max_viewport_[1])) spread -= 2;
+  return spread;
+}
 
 CanvasRenderer::Program& CanvasRenderer::program_for(const CanvasShader* shader, std::uint8_t modes) {
   modes &= 0x0f;
@@ -160,6 +170,7 @@ CanvasRenderer::Program& CanvasRenderer::program_for(const CanvasShader* shader,
   }
   const GLuint id = slot->program.id();
   slot->screen_size = glGetUniformLocation(id, "u_screen_size");
+  slot->ndc_scale = glGetUniformLocation(id, "u_ndc_scale");
   slot->time = glGetUniformLocation(id, "u_time");
   slot->texture = glGetUniformLocation(id, "u_texture");
   return *slot;
@@ -206,6 +217,20 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
 
+  // Shapes reaching past the target (a panel below the window's edge, a scrolled page) would
+  // be clipped into new triangles one by one, which a software rasteriser does slowly on
+  // this thread. A viewport `spread` times the target's, centred on it, keeps them whole:
+  // the rasteriser just leaves out what falls off the framebuffer.
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const int spread = viewport_spread(viewport[2], viewport[3]);
+  if (spread > 1) {
+    const int reach = (spread - 1) / 2;
+    glViewport(viewport[0] - reach * viewport[2], viewport[1] - reach * viewport[3], spread * viewport[2],
+               spread * viewport[3]);
+  }
+  const float ndc_scale = 1.0f / static_cast<float>(spread);
+
   const float sx = target.framebuffer_width / target.width;
   const float sy = target.framebuffer_height / target.height;
   Program* current = nullptr;
@@ -222,6 +247,7 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
     if (p != current) {
       glUseProgram(p->program.id());
       glUniform2f(p->screen_size, target.width, target.height);
+      glUniform1f(p->ndc_scale, ndc_scale);
       glUniform1f(p->time, static_cast<float>(target.time));
       glUniform1i(p->texture, 0);
       current = p;
@@ -249,6 +275,7 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
     ++last_draw_calls_;
   }
   if (scissor_on) glDisable(GL_SCISSOR_TEST);
+  if (spread > 1) glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   glBindSampler(0, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindVertexArray(0);

@@ -32,18 +32,23 @@ class CanvasRenderer {
  private:
   struct Program {
     gl::Program program;
-    GLint screen_size = -1, time = -1, texture = -1;
+    GLint screen_size = -1, ndc_scale = -1, time = -1, texture = -1;
     std::unordered_map<std::string, GLint> locations;
     bool failed = false;
   };
   // The program of a control shader (null: the plain one) for the vertex modes of a batch.
   Program& program_for(const CanvasShader* shader, std::uint8_t modes);
   void apply_params(Program& p, const CanvasMaterial& material);
+  // How many times the target's size the drawing viewport spans (odd, so the target stays
+  // centred in it); 1 when the driver's largest viewport leaves no room.
+  int viewport_spread(int width, int height) const;
+  static constexpr int kMaxViewportSpread = 9;
 
   gl::VertexArray vao_;
   gl::Buffer vbo_;
   size_t vbo_capacity_ = 0;
   GLuint samplers_[2] = {0, 0};
+  GLint max_viewport_[2] = {0, 0};
   gl::Texture white_;
   // Keyed by source (empty: the plain program) and modes, so a shader freed and another made
   // at its address never mix.

@@ -8,13 +8,22 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/ui/glyph_run_cache.h"
 
 namespace yt {
 
 // ---------------------------------------------------------------------------------------------
 // Atlas
 
-GlyphAtlas::GlyphAtlas() : pixels_(static_cast<size_t>(width_) * height_, 0) {}
+GlyphAtlas::GlyphAtlas(int width, int height, int max_height)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      max_height_(std::max(height_, max_height)),
+      pixels_(static_cast<size_t>(width_) * height_, 0) {}
+
+void GlyphAtlas::clear() {
+  shelf_x_ = shelf_y_ = shelf_h_ = 0;
+}
 
 GlyphAtlas::~GlyphAtlas() {
   // Only the context that made the texture may delete it; a dead context took it along.
@@ -30,8 +39,11 @@ bool GlyphAtlas::add(const std::uint8_t* pixels, int width, int height, int pitc
     shelf_h_ = 0;
   }
   if (shelf_y_ + h > height_) {
-    if (height_ >= 4096) return false;
-    height_ *= 2;  // grow downward; rows already placed keep their coordinates
+    // Grow downward; rows already placed keep their coordinates.
+    int grown = height_;
+    while (shelf_y_ + h > grown && grown < max_height_) grown = std::min(grown * 2, max_height_);
+    if (shelf_y_ + h > grown) return false;
+    height_ = grown;
     pixels_.resize(static_cast<size_t>(width_) * height_, 0);
   }
   *x = shelf_x_;
@@ -96,6 +108,7 @@ Font::~Font() {
 
 std::shared_ptr<Font> Font::load(const std::filesystem::path& path, std::string* error) {
   std::shared_ptr<Font> font(new Font());
+  font->runs_ = std::make_unique<GlyphRunCache>();
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) {
     if (error) *error = "FreeType could not start";
@@ -158,6 +171,7 @@ bool Font::add_fallback(const std::filesystem::path& path, std::string* error) {
   bmp_index_.assign(0x10000, -1);
   astral_index_.clear();
   glyphs_.clear();
+  runs_->clear();
   return true;
 }
 

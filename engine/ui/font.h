@@ -20,6 +20,8 @@
 
 namespace yt {
 
+class GlyphRunCache;
+
 // One glyph at the strike size: its pen advance, the bitmap's offset from the pen position on
 // the baseline (left, and top above the baseline), its size and its place in the atlas.
 struct Glyph {
@@ -36,7 +38,8 @@ struct Glyph {
 // Glyph bitmaps of one font, one byte of coverage per pixel (0 or 255), packed in shelves.
 class GlyphAtlas : public LazyTexture {
  public:
-  GlyphAtlas();
+  // Starts `height` rows tall and doubles downward as shelves fill, up to `max_height`.
+  explicit GlyphAtlas(int width = 1024, int height = 1024, int max_height = 4096);
   ~GlyphAtlas() override;
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -45,6 +48,9 @@ class GlyphAtlas : public LazyTexture {
   int width() const { return width_; }
   int height() const { return height_; }
   std::uint8_t at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  const std::uint8_t* row(int x, int y) const { return &pixels_[static_cast<size_t>(y) * width_ + x]; }
+  // Forgets every placed bitmap: new ones go over them from the top (the texture stays).
+  void clear();
   // The GL texture (GL_R8, nearest), created and brought up to date on demand. A font outlives
   // GL contexts (tests open several): a texture is remade in each new context.
   GLuint gl_texture() const override;
@@ -52,6 +58,7 @@ class GlyphAtlas : public LazyTexture {
  private:
   int width_ = 1024;
   int height_ = 1024;
+  int max_height_ = 4096;
   std::vector<std::uint8_t> pixels_;
   int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
   mutable GLuint texture_ = 0;
@@ -89,6 +96,8 @@ class Font {
   bool has_glyph(char32_t code) const;  // in any face, without the missing-glyph box
 
   const GlyphAtlas& atlas() const { return atlas_; }
+  // Whole runs of this font's text composed once each, drawn as one quad (glyph_run_cache.h).
+  GlyphRunCache& runs() const { return *runs_; }
 
  private:
   Font() = default;
@@ -102,6 +111,7 @@ class Font {
   int ascent_ = 10;
   int descent_ = 2;
   mutable GlyphAtlas atlas_;
+  std::unique_ptr<GlyphRunCache> runs_;
   mutable std::deque<Glyph> glyphs_;  // a deque: references stay valid as glyphs load
   mutable std::vector<std::int32_t> bmp_index_;  // code point -> index into glyphs_, -1 not loaded
   mutable std::unordered_map<char32_t, std::int32_t> astral_index_;

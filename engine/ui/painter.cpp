@@ -1,10 +1,12 @@
 #include "engine/ui/painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
+#include "engine/ui/glyph_run_cache.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/utf8.h"
 
@@ -16,16 +18,28 @@ void draw_glyph_run(CanvasList& canvas, const Font& font, std::u32string_view te
     if (visible && *visible >= 0) *visible = std::max(0L, *visible - static_cast<long>(text.size()));
     return;
   }
+  if (visible && *visible >= 0) {
+    const size_t shown = std::min(text.size(), static_cast<size_t>(*visible));
+    text = text.substr(0, shown);
+    *visible -= static_cast<long>(shown);
+  }
+  if (text.empty()) return;
   const int scale = font.scale_for(size);
   const float fs = static_cast<float>(scale);
   float pen = std::round(origin.x);
   const float base = std::round(origin.y);
+  GlyphRunCache& runs = font.runs();
+  if (const GlyphRun* run = runs.find_or_add(font, text)) {
+    if (run->empty()) return;
+    const Rect2 dst(pen + static_cast<float>(run->left) * fs, base + static_cast<float>(run->top) * fs,
+                    static_cast<float>(run->width) * fs, static_cast<float>(run->height) * fs);
+    const Rect2 uv(static_cast<float>(run->atlas_x), static_cast<float>(run->atlas_y), static_cast<float>(run->width),
+                   static_cast<float>(run->height));
+    canvas.texture_rect(dst, uv, CanvasTexture{0, &runs}, CanvasFilter::nearest, color, CanvasMode::coverage);
+    return;
+  }
   const CanvasTexture atlas{0, &font.atlas()};
   for (char32_t c : text) {
-    if (visible && *visible >= 0) {
-      if (*visible == 0) return;
-      --*visible;
-    }
     const Glyph& g = font.glyph(c);
     if (!g.blank) {
       const Rect2 dst(pen + static_cast<float>(g.left) * fs, base - static_cast<float>(g.top) * fs,

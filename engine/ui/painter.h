@@ -30,8 +30,9 @@ struct TextStyle {
   Color outline_color{0, 0, 0, 0};
 };
 
-// Appends one line of glyph quads: `origin` is the pen's start on the baseline (snapped to
-// whole pixels). `visible` counts code points still allowed (negative: all); it is reduced
+// Appends one line of text, as one quad of the run's composed picture (glyph_run_cache.h; a
+// quad per glyph when the run cannot be kept): `origin` is the pen's start on the baseline
+// (snapped to whole pixels). `visible` counts code points still allowed (negative: all); it is reduced
 // by the code points of the line.
 void draw_glyph_run(CanvasList& canvas, const Font& font, std::u32string_view text, glm::vec2 origin,
                     int size, const Color& color, long* visible = nullptr);

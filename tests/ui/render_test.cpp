@@ -122,6 +122,40 @@ TEST_F(CanvasRender, ClipContentsCutsChildren) {
   EXPECT_EQ(at(px, 30, 65)[0], 0);
 }
 
+// Shapes reaching past the window are drawn whole (not cut into triangles): what shows is the
+// same as for shapes inside it, and the caller's viewport is left as it was.
+TEST_F(CanvasRender, ShapesPastTheEdgesDrawTheirVisiblePartAndKeepTheViewport) {
+  CanvasList list;
+  list.rect(Rect2(-40, -30, 100, 80), Color(1, 0, 0, 1));       // over the top-left corner
+  list.rect(Rect2(300, 150, 500, 400), Color(0, 1, 0, 1));      // past the bottom-right corner
+  list.rect(Rect2(-5000, 100, 10000, 10), Color(0, 0, 1, 1));   // far wider than the window
+  list.rect(Rect2(400, 10, 50, 50), Color(1, 1, 1, 1));         // entirely outside
+  glViewport(0, 0, app_->drawable_width(), app_->drawable_height());
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer_->draw(list, {app_->drawable_width(), app_->drawable_height(), 320, 200, 0});
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[0], 0);
+  EXPECT_EQ(viewport[1], 0);
+  EXPECT_EQ(viewport[2], app_->drawable_width());
+  EXPECT_EQ(viewport[3], app_->drawable_height());
+  glFinish();
+  const Pixels px = app_->read_pixels();
+  EXPECT_EQ(at(px, 0, 0), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(at(px, 59, 49), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(at(px, 60, 49), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(at(px, 59, 50), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(at(px, 300, 150), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(at(px, 319, 199), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(at(px, 299, 150), (std::array<int, 3>{0, 0, 0}));
+  for (int x : {0, 160, 319}) {
+    EXPECT_EQ(at(px, x, 100), (std::array<int, 3>{0, 0, 255})) << x;
+    EXPECT_EQ(at(px, x, 109), (std::array<int, 3>{0, 0, 255})) << x;
+    EXPECT_EQ(at(px, x, 110), (std::array<int, 3>{0, 0, 0})) << x;
+  }
+}
+
 TEST_F(CanvasRender, ControlShaderGetsItsNamedParameters) {
   Control root;
   root.set_anchors_preset(LayoutPreset::full_rect);
