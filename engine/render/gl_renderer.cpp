@@ -126,7 +126,7 @@ struct SurfaceProgram {
   gl::Program program;
   GLint model, view_projection, normal_matrix, uv_transform;
   GLint albedo, texture, alpha_scissor, emission, ambient, camera_position, roughness, metallic, specular;
-  GLint exposure, white, double_sided;
+  GLint exposure, white_factor, double_sided;
   GLint light_position, light_direction, light_color, light_params;
   GLint shadow_matrix, shadow_offsets, cube_light, cube_texel;
   GLint shadow2d[2], shadowcube[2];
@@ -400,7 +400,7 @@ struct GlRenderer::Impl {
     p->metallic = u("u_metallic");
     p->specular = u("u_specular");
     p->exposure = u("u_exposure");
-    p->white = u("u_white");
+    p->white_factor = u("u_white_factor");
     p->double_sided = u("u_double_sided");
     p->light_position = u("u_light_position");
     p->light_direction = u("u_light_direction");
@@ -740,7 +740,7 @@ struct GlRenderer::Impl {
     glUniform3fv(p.ambient, 1, glm::value_ptr(ambient));
     glUniform3fv(p.camera_position, 1, glm::value_ptr(list.camera_position));
     glUniform1f(p.exposure, list.environment.exposure);
-    glUniform1f(p.white, list.environment.white);
+    glUniform1f(p.white_factor, tone_white_factor(view_features, list.environment.white));
     if (target) {
       glm::mat4 mats[2] = {target->planar[0].matrix, target->planar[1].matrix};
       glUniformMatrix4fv(p.shadow_matrix, 2, GL_FALSE, glm::value_ptr(mats[0]));

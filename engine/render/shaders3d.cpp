@@ -1,5 +1,6 @@
 #include "engine/render/shaders3d.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace yt::shaders3d {
@@ -59,19 +60,17 @@ std::string defines(std::uint32_t f, bool custom = false) {
 // final colours.
 const char* const kColorFunctions = R"(
 uniform float u_exposure;
-uniform float u_white;
+uniform float u_white_factor;  // of the view's white point, worked out once (see tone_white_factor)
 
 vec3 tone_map(vec3 c) {
   c *= u_exposure;
 #if defined(TONE_REINHARD)
-  c = c * (1.0 + c / (u_white * u_white)) / (1.0 + c);
+  c = c * (1.0 + c * u_white_factor) / (1.0 + c);
 #elif defined(TONE_FILMIC)
   const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
   vec3 x = max(c, vec3(0.0)) * 2.0;
   vec3 curve = ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
-  float w = 11.2 * max(u_white, 0.01);
-  float wc = ((w * (A * w + C * B) + D * E) / (w * (A * w + B) + D * F)) - E / F;
-  c = curve / wc;
+  c = curve * u_white_factor;
 #elif defined(TONE_ACES)
   c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
 #endif
@@ -667,6 +666,17 @@ std::string custom_vertex(std::uint32_t features, const CustomShaderParts& parts
 std::string custom_fragment(std::uint32_t features, const CustomShaderParts& parts) {
   return defines(features, true) + kColorFunctions + kLightFunctions + kSurfaceFragmentBody + kCustomFragmentHead + "#line 1\n" + parts.globals +
          "\n#undef varying\nvoid fragment() {" + parts.fragment_body + "}\n" + kCustomFragmentMain;
+}
+
+float tone_white_factor(std::uint32_t features, float white) {
+  if (features & kToneReinhard) return 1.0f / (white * white);
+  if (features & kToneFilmic) {
+    // The filmic curve at the white point (the same curve as the shader's), inverted.
+    const float A = 0.22f, B = 0.30f, C = 0.10f, D = 0.20f, E = 0.01f, F = 0.30f;
+    const float w = 11.2f * std::max(white, 0.01f);
+    return 1.0f / (((w * (A * w + C * B) + D * E) / (w * (A * w + B) + D * F)) - E / F);
+  }
+  return 1.0f;
 }
 
 std::string surface_vertex(std::uint32_t features) {

@@ -38,6 +38,10 @@ inline std::uint32_t light_kinds_feature(int directional, int spot) {
   return static_cast<std::uint32_t>(directional) << kDirectionalCountShift | static_cast<std::uint32_t>(spot) << kSpotCountShift;
 }
 
+// What the tone curve of a view needs of its white point, worked out once per view instead of
+// per pixel: 1 / white^2 (Reinhard), 1 / filmic(white) (filmic), else 1.
+float tone_white_factor(std::uint32_t features, float white);
+
 std::string surface_vertex(std::uint32_t features);
 std::string surface_fragment(std::uint32_t features);
 // A shader of the game's own (ShaderMaterial): GLSL 330 text with uniforms, helper functions,
