@@ -247,6 +247,8 @@ struct GlRenderer::Impl {
   std::uint64_t uploads = 0;
   std::vector<PreparedDraw> prepared;
   int frames_since_purge = 0;
+  static constexpr std::uint32_t kTrianglesPerSubmission = 6000;
+  std::uint32_t unflushed_triangles = 0;
 
   // Per-frame view data.
   glm::mat4 view_projection{1.0f};
@@ -979,6 +981,14 @@ struct GlRenderer::Impl {
     else glDisable(GL_DEPTH_TEST);
     draw_level_of(*surface, d.level);
     stats->triangles += d.level.count / 3;
+    // Hand the triangles so far to the driver every few thousand: a software rasteriser then
+    // fills them on its threads while the next ones are shaded and binned, instead of starting
+    // only when the frame ends (a GPU driver merely submits a little earlier).
+    unflushed_triangles += d.level.count / 3;
+    if (unflushed_triangles >= kTrianglesPerSubmission) {
+      glFlush();
+      unflushed_triangles = 0;
+    }
   }
 };
 
