@@ -56,13 +56,22 @@ struct CanvasVertex {
 // which receives the colour the control would have drawn and its uv (0..1 across a rectangle
 // or the texture's coordinates), and may use u_texture, u_screen_size (pixels), u_time
 // (seconds), v_screen (the fragment's interface position) and texel(uv) (the batch texture).
+//
+// A shader whose colour is the same over each square block of the interface may name the float
+// parameter that holds the block's size in interface pixels (`block_size_param`): its colour
+// then depends on v_screen only through floor(v_screen / max(size, 1)), it is computed at the
+// block's centre, and it never reads gl_FragCoord. Such a shader runs once per block on a
+// rectangle (see canvas_blocks.h) instead of once per pixel.
 class CanvasShader {
  public:
-  explicit CanvasShader(std::string fragment_source) : source_(std::move(fragment_source)) {}
+  explicit CanvasShader(std::string fragment_source, std::string block_size_param = {})
+      : source_(std::move(fragment_source)), block_size_param_(std::move(block_size_param)) {}
   const std::string& source() const { return source_; }
+  const std::string& block_size_param() const { return block_size_param_; }
 
  private:
   std::string source_;
+  std::string block_size_param_;
 };
 
 using CanvasParam = std::variant<float, int, glm::vec2, glm::vec3, glm::vec4, Color>;

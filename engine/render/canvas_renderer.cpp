@@ -1,11 +1,14 @@
 #include "engine/render/canvas_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/render/canvas_blocks.h"
 
 namespace yt {
 namespace {
@@ -17,6 +20,9 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_mode;
 uniform vec2 u_screen_size;
 uniform float u_ndc_scale;
+// The interface rectangle the target shows: the window, or the blocks a block shader runs on.
+uniform vec2 u_view_origin;
+uniform vec2 u_view_size;
 out vec2 v_uv;
 out vec4 v_color;
 out vec2 v_screen;
@@ -26,7 +32,8 @@ void main() {
   v_color = a_color;
   v_screen = a_pos;
   v_mode = int(a_mode + 0.5);
-  vec2 ndc = vec2(a_pos.x / u_screen_size.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen_size.y * 2.0);
+  vec2 p = a_pos - u_view_origin;
+  vec2 ndc = vec2(p.x / u_view_size.x * 2.0 - 1.0, 1.0 - p.y / u_view_size.y * 2.0);
   gl_Position = vec4(ndc * u_ndc_scale, 0.0, 1.0);
 }
 )";
@@ -108,7 +115,8 @@ void main() { frag_color = fragment(yt_base_color(), v_uv); }
 
 }  // namespace
 
-CanvasRenderer::CanvasRenderer() : vao_(gl::make_vertex_array()), vbo_(gl::make_buffer()), white_(gl::make_texture()) {
+CanvasRenderer::CanvasRenderer()
+    : vao_(gl::make_vertex_array()), vbo_(gl::make_buffer()), white_(gl::make_texture()), blocks_(kVertex) {
   glBindVertexArray(vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
   const GLsizei stride = sizeof(CanvasVertex);
@@ -171,6 +179,8 @@ CanvasRenderer::Program& CanvasRenderer::program_for(const CanvasShader* shader,
   const GLuint id = slot->program.id();
   slot->screen_size = glGetUniformLocation(id, "u_screen_size");
   slot->ndc_scale = glGetUniformLocation(id, "u_ndc_scale");
+  slot->view_origin = glGetUniformLocation(id, "u_view_origin");
+  slot->view_size = glGetUniformLocation(id, "u_view_size");
   slot->time = glGetUniformLocation(id, "u_time");
   slot->texture = glGetUniformLocation(id, "u_texture");
   return *slot;
@@ -194,6 +204,49 @@ void CanvasRenderer::apply_params(Program& p, const CanvasMaterial& material) {
         },
         value);
   }
+}
+
+bool CanvasRenderer::draw_in_blocks(const CanvasBatch& b, Program& p, const std::vector<CanvasVertex>& verts,
+                                    const CanvasTarget& target, float ndc_scale) {
+  const std::string& param_name = b.material->shader()->block_size_param();
+  if (param_name.empty() || !blocks_.valid()) return false;
+  const CanvasParam* param = b.material->param(param_name);
+  const float* size = param ? std::get_if<float>(param) : nullptr;
+  if (!size || !std::isfinite(*size)) return false;
+  const float block = std::max(*size, 1.0f);  // as the shader reads it
+  const auto quad = block_quad(std::span(verts).subspan(b.first, b.count));
+  if (!quad) return false;
+  Rect2 drawn = quad->rect.intersection(Rect2(0, 0, target.width, target.height));
+  if (b.clip) drawn = drawn.intersection(*b.clip);
+  const auto cells = block_cells(drawn, block);
+  if (!cells) return !drawn.has_area();  // nothing of it shows: done
+  if (!blocks_.begin_blocks(*quad, *cells, block)) return false;
+  // The shader, its parameters and its texture are bound: it runs once per block.
+  glUniform2f(p.view_origin, blocks_.view_origin().x, blocks_.view_origin().y);
+  glUniform2f(p.view_size, blocks_.view_size().x, blocks_.view_size().y);
+  glUniform1f(p.ndc_scale, 1.0f);  // the block target's viewport is its own, not spread
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  blocks_.end_blocks();
+  // Each pixel the batch covers takes its block's colour, blended as the shader's own would be.
+  Program& stretch = program_for(nullptr, canvas_mode_bit(static_cast<float>(CanvasMode::texture)));
+  if (blocks_.plain_stretch() && stretch.program) {
+    glUseProgram(stretch.program.id());
+    glUniform2f(stretch.screen_size, target.width, target.height);
+    glUniform2f(stretch.view_origin, 0.0f, 0.0f);
+    glUniform2f(stretch.view_size, target.width, target.height);
+    glUniform1f(stretch.ndc_scale, ndc_scale);
+    glUniform1f(stretch.time, static_cast<float>(target.time));
+    glUniform1i(stretch.texture, 0);
+    glBindTexture(GL_TEXTURE_2D, blocks_.texture());
+    glBindSampler(0, samplers_[0]);
+    blocks_.draw_plain_stretch();
+  } else {
+    blocks_.use_fetch_stretch({target.width, target.height}, ndc_scale);
+    glBindVertexArray(vao_.id());
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+  }
+  glBindVertexArray(vao_.id());
+  return true;
 }
 
 void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
@@ -248,6 +301,8 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
       glUseProgram(p->program.id());
       glUniform2f(p->screen_size, target.width, target.height);
       glUniform1f(p->ndc_scale, ndc_scale);
+      glUniform2f(p->view_origin, 0.0f, 0.0f);
+      glUniform2f(p->view_size, target.width, target.height);
       glUniform1f(p->time, static_cast<float>(target.time));
       glUniform1i(p->texture, 0);
       current = p;
@@ -270,6 +325,11 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
     } else if (scissor_on) {
       glDisable(GL_SCISSOR_TEST);
       scissor_on = false;
+    }
+    if (p != plain && draw_in_blocks(b, *p, verts, target, ndc_scale)) {
+      current = nullptr;  // the block pass used programs of its own
+      ++last_draw_calls_;
+      continue;
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++last_draw_calls_;

@@ -6,8 +6,10 @@
 #include <map>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/render/canvas.h"
+#include "engine/render/canvas_blocks.h"
 #include "engine/render/gl_handles.h"
 
 namespace yt {
@@ -32,7 +34,7 @@ class CanvasRenderer {
  private:
   struct Program {
     gl::Program program;
-    GLint screen_size = -1, ndc_scale = -1, time = -1, texture = -1;
+    GLint screen_size = -1, ndc_scale = -1, time = -1, texture = -1, view_origin = -1, view_size = -1;
     std::unordered_map<std::string, GLint> locations;
     bool failed = false;
   };
@@ -43,6 +45,10 @@ class CanvasRenderer {
   // centred in it); 1 when the driver's largest viewport leaves no room.
   int viewport_spread(int width, int height) const;
   static constexpr int kMaxViewportSpread = 9;
+  // Draws a batch of a block shader once per block and stretches it; false when the batch is
+  // not one rectangle (or the shader names no block size), to be drawn pixel by pixel.
+  bool draw_in_blocks(const CanvasBatch& b, Program& p, const std::vector<CanvasVertex>& verts,
+                      const CanvasTarget& target, float ndc_scale);
 
   gl::VertexArray vao_;
   gl::Buffer vbo_;
@@ -55,6 +61,7 @@ class CanvasRenderer {
   std::map<std::pair<std::string, std::uint8_t>, std::unique_ptr<Program>> programs_;
   int last_draw_calls_ = 0;
   std::string last_shader_error_;
+  CanvasBlockPass blocks_;
 
  public:
   ~CanvasRenderer();

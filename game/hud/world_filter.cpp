@@ -11,7 +11,8 @@ std::shared_ptr<CanvasMaterial> WorldFilter::make_material(const ResourceRoots& 
     log::error("screen filter: " + error + "; the world shows unfiltered");
     return nullptr;
   }
-  auto material = std::make_shared<CanvasMaterial>(std::make_shared<CanvasShader>(source));
+  // The filter gives each block one colour, so it runs once per block.
+  auto material = std::make_shared<CanvasMaterial>(std::make_shared<CanvasShader>(source, "block_size"));
   material->set_param("block_size", 3.0f);
   material->set_param("color_levels", 12.0f);
   material->set_param("dither_strength", 0.06f);

@@ -48,6 +48,36 @@ struct UiRun : PlainRun {
   }
 };
 
+// The middle of the window in blocks of 3 pixels on the window's grid, as the retro filter
+// draws the world: how many blocks hold more than one colour, and how many hold a channel off
+// the filter's 12 levels (k / 11).
+struct BlockLook {
+  int blocks = 0;
+  int uneven = 0;
+  int off_level = 0;
+};
+BlockLook block_look(const Pixels& px) {
+  BlockLook look;
+  const int x0 = (px.width / 2 / 3 - 20) * 3, y0 = (px.height / 2 / 3 - 12) * 3;
+  for (int by = 0; by < 24; ++by)
+    for (int bx = 0; bx < 40; ++bx) {
+      const int x = x0 + bx * 3, y = y0 + by * 3;
+      const auto first = UiRun::at(px, x, y);
+      bool even = true;
+      for (int dy = 0; dy < 3; ++dy)
+        for (int dx = 0; dx < 3; ++dx) even = even && UiRun::at(px, x + dx, y + dy) == first;
+      bool on_levels = true;
+      for (int c = 0; c < 3; ++c) {
+        const double level = first[static_cast<size_t>(c)] / 255.0 * 11.0;
+        on_levels = on_levels && std::fabs(level - std::round(level)) < 0.05;
+      }
+      ++look.blocks;
+      look.uneven += even ? 0 : 1;
+      look.off_level += on_levels ? 0 : 1;
+    }
+  return look;
+}
+
 std::string text_of(const Node& n) {
   if (auto* b = dynamic_cast<const Button*>(&n)) return b->text();
   if (auto* l = dynamic_cast<const Label*>(&n)) return l->text();
@@ -119,6 +149,27 @@ CheckResult check_ui(const CheckContext& context) {
     examined.push_back("the eye aperture masks the corners and takes clicks in the middle");
   else
     reasons.push_back("the eye aperture's hit test is wrong");
+
+  // The retro filter, seen without the interface over it: whole blocks of reduced colour, and
+  // the world's own detail once it is switched off.
+  hud.ui_layer->visible = false;
+  run.step(1);
+  const BlockLook filtered = block_look(run.app->read_pixels());
+  hud.filter_toggle->activate();
+  run.step(1);
+  const BlockLook plain = block_look(run.app->read_pixels());
+  hud.filter_toggle->activate();
+  hud.ui_layer->visible = true;
+  run.step(1);
+  if (filtered.uneven > 0 || filtered.off_level > 0)
+    reasons.push_back("the filtered world is not drawn in whole blocks of 12 levels: " +
+                      std::to_string(filtered.uneven) + " of " + std::to_string(filtered.blocks) +
+                      " blocks uneven, " + std::to_string(filtered.off_level) + " off the levels");
+  else if (plain.uneven + plain.off_level == 0)
+    reasons.push_back("switched off, the filter still draws the world in blocks of 12 levels");
+  else
+    examined.push_back("the filter draws the middle of the world in " + std::to_string(filtered.blocks) +
+                       " whole 3-pixel blocks of 12 levels, and the world's own detail when off");
 
   // The pause menu: its entries in order, the resume state, the volumes, the filter toggle.
   run.game->_toggle_menu();

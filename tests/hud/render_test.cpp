@@ -85,6 +85,43 @@ TEST_F(WorldDisplayRender, TheFilterDrawsWholeBlocksOfReducedColour) {
   }
 }
 
+// The filter runs once per block; the same shader run on every pixel draws the same picture,
+// with the aperture over it, in the study and in a memory, and with the display moved off the
+// window's origin to an odd size.
+TEST_F(WorldDisplayRender, TheFilterPerBlockDrawsWhatItDrawsPerPixel) {
+  const auto per_block = hud_.world_display->material;
+  ASSERT_NE(per_block, nullptr);
+  ASSERT_EQ(per_block->shader()->block_size_param(), "block_size");
+  auto per_pixel = std::make_shared<CanvasMaterial>(std::make_shared<CanvasShader>(per_block->shader()->source()));
+  for (const auto& [name, value] : per_block->params()) per_pixel->set_param(name, value);
+  struct Case {
+    const char* what;
+    bool memory;
+    Rect2 display;  // empty: the whole window
+  };
+  const Case cases[] = {
+      {"the study", false, Rect2()},
+      {"a memory", true, Rect2()},
+      {"moved, odd size", false, Rect2(5, 7, 301, 181)},
+  };
+  for (const Case& c : cases) {
+    hud_.eye_view->set_memory(c.memory);
+    if (c.display.has_area()) {
+      hud_.world_display->set_anchors_and_offsets_preset(LayoutPreset::top_left);
+      hud_.world_display->set_position(c.display.position);
+      hud_.world_display->set_size(c.display.size);
+    }
+    hud_.world_display->material = per_pixel;
+    const Pixels expected = render();
+    hud_.world_display->material = per_block;
+    const Pixels drawn = render();
+    ASSERT_EQ(expected.rgba.size(), drawn.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < drawn.rgba.size(); ++i) differing += expected.rgba[i] != drawn.rgba[i];
+    EXPECT_EQ(differing, 0u) << c.what;
+  }
+}
+
 TEST_F(WorldDisplayRender, WithoutTheFilterEveryTexelShowsAndTheCornersStayMasked) {
   hud_.filter_toggle->activate();
   const Pixels px = render();
