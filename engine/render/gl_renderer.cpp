@@ -126,8 +126,8 @@ struct SurfaceProgram {
   gl::Program program;
   GLint model, view_projection, normal_matrix, uv_transform;
   GLint albedo, texture, alpha_scissor, emission, ambient, camera_position, roughness, metallic, specular;
-  GLint exposure, white_factor, double_sided;
-  GLint light_position, light_direction, light_color, light_params;
+  GLint exposure, white_factor, double_sided, lod_error;
+  GLint light_position, light_direction, light_color, light_params, light_shadow;
   GLint shadow_matrix, shadow_offsets, cube_light, cube_texel;
   GLint shadow2d[2], shadowcube[2];
   GLint time = -1;
@@ -254,7 +254,7 @@ struct GlRenderer::Impl {
   glm::mat4 view_projection{1.0f};
   std::uint32_t view_features = 0;
   glm::vec3 ambient{0.0f};
-  std::vector<float> light_position, light_direction, light_color, light_params;
+  std::vector<float> light_position, light_direction, light_color, light_params, light_shadow;
   std::vector<int> slots;  // shadow slot of each light of the view (-1: none)
   ViewTarget* target = nullptr;
 
@@ -404,10 +404,12 @@ struct GlRenderer::Impl {
     p->exposure = u("u_exposure");
     p->white_factor = u("u_white_factor");
     p->double_sided = u("u_double_sided");
+    p->lod_error = u("u_lod_error");
     p->light_position = u("u_light_position");
     p->light_direction = u("u_light_direction");
     p->light_color = u("u_light_color");
     p->light_params = u("u_light_params");
+    p->light_shadow = u("u_light_shadow");
     p->shadow_matrix = u("u_shadow_matrix");
     p->shadow_offsets = u("u_shadow_offsets");
     p->cube_light = u("u_cube_light");
@@ -763,10 +765,11 @@ struct GlRenderer::Impl {
     light_direction.assign(n * 4, 0);
     light_color.assign(n * 4, 0);
     light_params.assign(n * 4, 0);
+    light_shadow.assign(n * 4, 0);
     for (size_t i = 0; i < n; ++i) {
       const LightItem& l = list.lights[i];
-      // One formula for every kind (see the surface shader): directional lights sit at w = 0
-      // with the direction toward them, no falloff and an open cone.
+      // Directional lights give the direction toward them for a position (see the surface
+      // shader); their falloff and cone fields go unused, as the cone of omni lights.
       const bool directional = l.kind == LightItem::Kind::directional;
       const bool spot = l.kind == LightItem::Kind::spot;
       const glm::vec3 p = directional ? -l.direction : l.position;
@@ -776,7 +779,9 @@ struct GlRenderer::Impl {
       const float pos[4] = {p.x, p.y, p.z, directional ? 0.0f : 1.0f};
       const float dir[4] = {l.direction.x, l.direction.y, l.direction.z, cone};
       const float col[4] = {l.color.r, l.color.g, l.color.b, directional ? 0.0f : 1.0f / std::max(l.range, 0.001f)};
-      const float par[4] = {directional ? 0.0f : l.attenuation, inv_edge, static_cast<float>(slots[i]), 0};
+      const float par[4] = {directional ? 0.0f : l.attenuation, inv_edge, static_cast<float>(slots[i]),
+                            slots[i] < 0 ? 1.0f : 0.0f};
+      if (slots[i] >= 0 && slots[i] < 4) light_shadow[i * 4 + static_cast<size_t>(slots[i])] = 1.0f;
       std::memcpy(&light_position[i * 4], pos, sizeof pos);
       std::memcpy(&light_direction[i * 4], dir, sizeof dir);
       std::memcpy(&light_color[i * 4], col, sizeof col);
@@ -919,7 +924,8 @@ struct GlRenderer::Impl {
     h->add(list.environment.white);
     const Color bg = list.environment.background;
     h->add(glm::vec4(bg.r, bg.g, bg.b, bg.a));
-    for (const auto* v : {&light_position, &light_direction, &light_color, &light_params}) h->add(v->data(), v->size());
+    for (const auto* v : {&light_position, &light_direction, &light_color, &light_params, &light_shadow})
+      h->add(v->data(), v->size());
   }
 
   void draw_item(const PreparedDraw& d, const RenderList& list, GLuint* current_program, RenderStats* stats) {
@@ -945,21 +951,24 @@ struct GlRenderer::Impl {
       glUniform1f(p->metallic, look.metallic);
       glUniform1f(p->specular, look.specular);
       glUniform1f(p->double_sided, look.cull == CullMode::none ? 1.0f : 0.0f);
+      glUniform1f(p->lod_error, d.level.error * item.lod_scale);
       const int n = d.light_count;
       if (n > 0) {
         float pos[4 * kMaxLightsPerObject], dir[4 * kMaxLightsPerObject], col[4 * kMaxLightsPerObject],
-            par[4 * kMaxLightsPerObject];
+            par[4 * kMaxLightsPerObject], sha[4 * kMaxLightsPerObject];
         for (int i = 0; i < n; ++i) {
           const size_t li = d.lights[i] * 4u;
           std::memcpy(&pos[i * 4], &light_position[li], 16);
           std::memcpy(&dir[i * 4], &light_direction[li], 16);
           std::memcpy(&col[i * 4], &light_color[li], 16);
           std::memcpy(&par[i * 4], &light_params[li], 16);
+          std::memcpy(&sha[i * 4], &light_shadow[li], 16);
         }
         glUniform4fv(p->light_position, n, pos);
         glUniform4fv(p->light_direction, n, dir);
         glUniform4fv(p->light_color, n, col);
         glUniform4fv(p->light_params, n, par);
+        glUniform4fv(p->light_shadow, n, sha);
       }
     }
     if (look.custom) {

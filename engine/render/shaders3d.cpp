@@ -96,7 +96,8 @@ const char* const kLightFunctions = R"(
 uniform vec4 u_light_position[8];   // xyz: position (omni, spot) or the direction toward it (directional)
 uniform vec4 u_light_direction[8];  // xyz where a spot shines, w cos of its cone
 uniform vec4 u_light_color[8];      // rgb, w 1 / range (0: endless)
-uniform vec4 u_light_params[8];     // x attenuation, y 1 / width of the cone's soft edge, z shadow slot
+uniform vec4 u_light_params[8];     // x attenuation, y 1 / width of the cone's soft edge, w 1: unshadowed
+uniform vec4 u_light_shadow[8];     // which shadow slot darkens the light: one of four set, or none
 #define POINT_END (LIGHT_COUNT - SPOT_COUNT)
 
 // Toward point light i from p (unit, in l) and how much of it arrives: a smooth window to
@@ -149,6 +150,7 @@ vec3 srgb_to_linear(vec3 c) {
 uniform vec3 u_ambient;
 uniform mat4 u_shadow_matrix[2];
 uniform vec2 u_shadow_offsets[2];
+uniform float u_lod_error;
 // Light that reaches the vertex: unshadowed lights summed, shadowed ones kept apart per
 // shadow slot so that the fragment can apply its shadow lookup to them alone.
 vec3 irradiance;
@@ -156,9 +158,8 @@ vec3 slot_light[4];
 
 void add_vertex_light(int i, vec3 n, vec3 l, float falloff) {
   vec3 c = u_light_color[i].rgb * (max(dot(n, l), 0.0) * falloff);
-  float slot = u_light_params[i].z;
-  vec4 pick = vec4(equal(vec4(slot), vec4(0.0, 1.0, 2.0, 3.0)));
-  irradiance += c * (1.0 - step(0.0, slot));
+  vec4 pick = u_light_shadow[i];
+  irradiance += c * u_light_params[i].w;
   slot_light[0] += c * pick.x;
   slot_light[1] += c * pick.y;
   slot_light[2] += c * pick.z;
@@ -179,6 +180,19 @@ void light_vertex(vec3 p, vec3 n) {
     float falloff = point_falloff(i, p, l);
     add_vertex_light(i, n, l, falloff * cone_falloff(i, l));
   }
+  // A slot this surface takes no shadow from (it does not receive shadows) lets its light pass.
+#ifndef SHADOW2D_0
+  irradiance += slot_light[0];
+#endif
+#ifndef SHADOW2D_1
+  irradiance += slot_light[1];
+#endif
+#ifndef SHADOWCUBE_0
+  irradiance += slot_light[2];
+#endif
+#ifndef SHADOWCUBE_1
+  irradiance += slot_light[3];
+#endif
 }
 
 // Where the vertex falls in a planar shadow map, pushed along its normal against acne; the
@@ -217,10 +231,10 @@ out vec3 v_slot_light3;
 void shade_vertex(vec3 p, vec3 n) {
   light_vertex(p, n);
 #ifdef SHADOW2D_0
-  v_shadow_coord0 = u_shadow_matrix[0] * vec4(p + n * u_shadow_offsets[0].x, 1.0);
+  v_shadow_coord0 = u_shadow_matrix[0] * vec4(p + n * (u_shadow_offsets[0].x + u_lod_error), 1.0);
 #endif
 #ifdef SHADOW2D_1
-  v_shadow_coord1 = u_shadow_matrix[1] * vec4(p + n * u_shadow_offsets[1].x, 1.0);
+  v_shadow_coord1 = u_shadow_matrix[1] * vec4(p + n * (u_shadow_offsets[1].x + u_lod_error), 1.0);
 #endif
 #ifdef VERTEX_TONE
   vec4 albedo = u_albedo;
@@ -333,6 +347,10 @@ uniform float u_double_sided;
 
 uniform mat4 u_shadow_matrix[2];
 uniform vec2 u_shadow_offsets[2];   // x normal offset in metres, y unused
+// How far the level of detail drawn lies inside the full surface (metres): the shadow maps
+// hold other levels, so the lookups step out by that much more, or a coarse level would sit
+// in its own shadow.
+uniform float u_lod_error;
 uniform vec4 u_cube_light[2];       // xyz light position, w range
 uniform float u_cube_texel[2];      // normal offset per metre of distance
 #ifdef SHADOW2D_0
@@ -356,13 +374,13 @@ float shadow_2d_at(sampler2DShadow map, vec4 c) {
 }
 
 float shadow_2d(sampler2DShadow map, int slot, vec3 p, vec3 n) {
-  return shadow_2d_at(map, u_shadow_matrix[slot] * vec4(p + n * u_shadow_offsets[slot].x, 1.0));
+  return shadow_2d_at(map, u_shadow_matrix[slot] * vec4(p + n * (u_shadow_offsets[slot].x + u_lod_error), 1.0));
 }
 
 float shadow_cube(samplerCubeShadow map, int slot, vec3 p, vec3 n) {
   vec3 d = p - u_cube_light[slot].xyz;
   float dist = length(d);
-  vec3 q = p + n * (u_cube_texel[slot] * dist) - u_cube_light[slot].xyz;
+  vec3 q = p + n * (u_cube_texel[slot] * dist + u_lod_error) - u_cube_light[slot].xyz;
   return texture(map, vec4(q, length(q) / u_cube_light[slot].w - 0.002));
 }
 
@@ -371,12 +389,10 @@ vec3 lit_diffuse;
 vec3 lit_specular;
 
 // Light i arriving from the unit direction l with the given falloff: its share of the diffuse
-// and specular light, through its shadow slot (below 0: none; picked without indexing).
+// and specular light, through its shadow slot if it has one (picked without indexing).
 void add_surface_light(int i, vec3 n, vec3 v, vec3 l, float falloff, vec4 shadow_slot, vec3 diffuse_albedo,
                        float shininess, vec3 f0) {
-  float slot = u_light_params[i].z;
-  vec4 pick = vec4(equal(vec4(slot), vec4(0.0, 1.0, 2.0, 3.0)));
-  falloff *= mix(1.0, dot(pick, shadow_slot), step(0.0, slot));
+  falloff *= dot(u_light_shadow[i], shadow_slot) + u_light_params[i].w;
   float ndl = max(dot(n, l), 0.0);
   lit_diffuse += diffuse_albedo * u_light_color[i].rgb * (ndl * falloff);
 #ifdef SPECULAR

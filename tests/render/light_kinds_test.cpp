@@ -120,6 +120,35 @@ TEST_P(LightKinds, DirectionalOmniAndSpotAddUp) {
   EXPECT_NEAR(together, alone, 0.03f);
 }
 
+TEST_P(LightKinds, ASurfaceThatReceivesNoShadowsStillGetsTheShadowedLight) {
+  auto* sun = view.add<yt::DirectionalLight3D>("Sun");
+  sun->set_rotation_degrees({-90, 0, 0});
+  sun->energy = 0.5f;
+  const yt::Image unshadowed = draw();
+  sun->shadow = true;
+  for (const auto& n : view.children()) {
+    if (auto* m = dynamic_cast<yt::MeshInstance3D*>(n.get()))
+      static_cast<yt::StandardMaterial*>(m->material_override.get())->receive_shadows = false;
+  }
+  const yt::Image img = draw();
+  const glm::vec2 px = camera->unproject_position(probe(spots[0]));
+  EXPECT_GT(luma_at(unshadowed, px), 60);
+  EXPECT_NEAR(luma_at(img, px), luma_at(unshadowed, px), 2);
+}
+
+TEST_P(LightKinds, ASurfaceDrawnCoarserThanItsShadowDoesNotShadowItself) {
+  // Seen from afar the spheres are drawn at a coarse level, inside the finer one the shadow
+  // map holds; their tops, open to the sun, must stay as bright as without the shadow.
+  auto* sun = view.add<yt::DirectionalLight3D>("Sun");
+  sun->set_rotation_degrees({-90, 0, 0});
+  sun->energy = 0.5f;
+  const glm::vec2 px = camera->unproject_position(probe(spots[0]));
+  const int unshadowed = luma_at(draw(), px);
+  sun->shadow = true;
+  EXPECT_GT(unshadowed, 60);
+  EXPECT_NEAR(luma_at(draw(), px), unshadowed, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(PerPixelAndPerVertex, LightKinds, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "Dense" : "Boxes"; });
 
