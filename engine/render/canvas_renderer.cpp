@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/canvas_blocks.h"
+#include "engine/render/canvas_cover.h"
 
 namespace yt {
 namespace {
@@ -288,7 +289,14 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
   const float sy = target.framebuffer_height / target.height;
   Program* current = nullptr;
   bool scissor_on = false;
-  for (const CanvasBatch& b : list.batches()) {
+  // What an opaque full-window rectangle (a menu's backdrop) hides is not drawn at all.
+  const CanvasStart start = first_visible(list, Rect2(0, 0, target.width, target.height));
+  for (size_t i = start.batch; i < list.batches().size(); ++i) {
+    CanvasBatch b = list.batches()[i];
+    if (i == start.batch && start.vertex > b.first) {
+      b.count -= start.vertex - b.first;
+      b.first = start.vertex;
+    }
     if (b.count == 0) continue;
     Program* plain = &program_for(nullptr, b.modes);
     Program* p = plain;

@@ -26,11 +26,12 @@ bool eye_aperture_contains(glm::vec2 point, glm::vec2 size);
 // The eye view cut into rectangles of its own pixels, band by band (`bands` horizontal bands):
 // the rim, outside the ellipse of radius `rim_start` (in aperture units), which the shader
 // draws, and the clear middle inside it, which is never drawn, so the aperture costs little.
+// Thin bands follow the ellipse closely: every pixel of rim the shader draws is paid for.
 struct EyeViewParts {
   std::vector<Rect2> rim;
   std::vector<Rect2> middle;
 };
-EyeViewParts eye_view_parts(glm::vec2 size, float rim_start, int bands = 20);
+EyeViewParts eye_view_parts(glm::vec2 size, float rim_start, int bands = 100);
 
 // A memory's warm, faded look: a tint on the world display itself, which costs no fill.
 inline const Color kMemoryTint{0.96f, 0.91f, 0.84f, 1.0f};
