@@ -18,6 +18,10 @@ glm::vec3 srgb_to_linear(Color c) {
 
 namespace {
 
+// Average screen area of a triangle (over the whole surface) at or under which a surface is
+// lit per vertex.
+constexpr float kDensePixelsPerTriangle = 64.0f;
+
 bool box_outside_planes(const Aabb& box, const std::array<Plane, 6>& planes) {
   for (const Plane& p : planes) {
     // The corner furthest along -normal (most inside); if even it is outside, all are.
@@ -200,13 +204,16 @@ struct Walker {
     const float radius = glm::length(box.size) * 0.5f;
     base.lod_distance = base.depth - radius;
     base.lod_scale = max_axis_scale(model);
-    // Screen area of the mesh's bounding sphere, to tell dense meshes.
+    // Screen area of the mesh's bounding sphere, to tell dense meshes: those whose triangles
+    // cover 64 pixels or fewer on average (about 32 for the half that faces the eye). Lit per
+    // vertex, such a surface looks the same as lit per pixel, while each pixel costs a small
+    // part of the per-pixel lighting.
     const float radius_px = radius / std::max(base.depth, 0.05f) * focal_px;
     const float area_px = 3.14159f * radius_px * radius_px;
     for (size_t i = 0; i < m.mesh->surfaces.size(); ++i) {
       DrawItem item = base;
       item.surface = i;
-      item.dense = static_cast<float>(m.mesh->surfaces[i].triangle_count()) > area_px / 16.0f;
+      item.dense = static_cast<float>(m.mesh->surfaces[i].triangle_count()) > area_px / kDensePixelsPerTriangle;
       // Every pass of a surface draws the same triangles, or the blended ones fight the depth.
       int passes = 0;
       for (const Material* mat = m.active_material(i).get(); passes == 0 || mat; ++passes) {

@@ -344,13 +344,14 @@ TEST_F(RenderPixels, SpotLightLightsItsConeAndShadowsInsideIt) {
 namespace {
 
 TEST_F(RenderPixels, DenseMeshesLitPerVertexMatchPerPixelLighting) {
-  // The same sphere twice: coarse (lit per pixel) and with 64 x 64 segments (small on screen,
-  // lit per vertex). Their lit and unlit sides come out alike.
+  // The same sphere twice: coarse (triangles of far more than 64 pixels, lit per pixel) and
+  // with 64 x 64 segments (small on screen, lit per vertex). Their lit and unlit sides come
+  // out alike.
   view.set_size({640, 400});
   env->environment.ambient = yt::Color(1, 1, 1);
   env->environment.ambient_energy = 0.1f;
   auto grey = yt::make_color_material(yt::Color(0.8f, 0.8f, 0.8f));
-  auto* coarse = view.add<yt::MeshInstance3D>("Coarse", yt::make_sphere_mesh(0.5f, 1.0f, 16, 8));
+  auto* coarse = view.add<yt::MeshInstance3D>("Coarse", yt::make_sphere_mesh(0.5f, 1.0f, 8, 4));
   coarse->material_override = grey;
   coarse->set_position({-0.7f, 0, -6});
   auto* dense = view.add<yt::MeshInstance3D>("Dense", yt::make_sphere_mesh(0.5f, 1.0f, 64, 64));
