@@ -1,6 +1,7 @@
 #pragma once
 // The scene tree's base: a named node that owns its children, carries metadata and groups,
 // and is processed once per frame. 3D nodes and interface controls derive from it.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,9 @@ class Node {
   Node& operator=(const Node&) = delete;
 
   virtual const char* type_name() const { return "Node"; }
+  // A number a family of node classes sets in its constructor, so that walks over large trees
+  // tell its nodes apart without a dynamic_cast per child (0: not set).
+  std::uint8_t family() const { return family_; }
 
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
@@ -95,8 +99,10 @@ class Node {
  protected:
   // Called after this node was attached to or detached from a parent.
   virtual void on_parent_changed() {}
+  void set_family(std::uint8_t family) { family_ = family; }
 
  private:
+  std::uint8_t family_ = 0;
   std::string name_;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;

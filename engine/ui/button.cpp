@@ -65,6 +65,7 @@ TextLayoutOptions Button::options(float width) const {
 glm::vec2 Button::get_minimum_size() const {
   glm::vec2 m(0.0f);
   auto style = state_style("normal");
+  remember_minimum_style(style);
   const glm::vec2 margins = style ? style->minimum_size() : glm::vec2(0.0f);
   const glm::vec2 extra = extra_size();
   auto font = get_theme_font("font");

@@ -15,7 +15,9 @@ class Button : public Control {
   const char* type_name() const override { return "Button"; }
   std::span<const char* const> theme_class_types() const override;
 
-  void set_text(std::string_view text) { block_.set_text(text); }
+  void set_text(std::string_view text) {
+    if (block_.set_text(text)) update_minimum_size();
+  }
   const std::string& text() const { return block_.text(); }
   HAlign alignment = HAlign::center;
   Autowrap autowrap_mode = Autowrap::off;
@@ -48,6 +50,7 @@ class Button : public Control {
  protected:
   // Room the subclass keeps at the right of the text (the switch of a CheckButton).
   virtual glm::vec2 extra_size() const { return {0.0f, 0.0f}; }
+  void hash_minimum_size_inputs(FrameHash& h) const override { h.add(static_cast<int>(autowrap_mode)); }
   virtual void draw_extra(Painter&, const Rect2&) {}
   std::shared_ptr<StyleBox> state_style(std::string_view state) const;
   Color state_font_color(std::string_view state) const;

@@ -6,12 +6,25 @@
 
 namespace yt {
 
+// The interface's node families (Node::family): a control, or a canvas layer.
+inline constexpr std::uint8_t kControlFamily = 1;
+inline constexpr std::uint8_t kCanvasLayerFamily = 2;
+
 class CanvasLayer : public Node {
  public:
-  explicit CanvasLayer(std::string name = {}, int layer = 1) : Node(std::move(name)), layer(layer) {}
+  explicit CanvasLayer(std::string name = {}, int layer = 1) : Node(std::move(name)), layer(layer) {
+    set_family(kCanvasLayerFamily);
+  }
   const char* type_name() const override { return "CanvasLayer"; }
   int layer = 1;
   bool visible = true;
 };
+
+inline CanvasLayer* as_canvas_layer(Node* n) {
+  return n && n->family() == kCanvasLayerFamily ? static_cast<CanvasLayer*>(n) : nullptr;
+}
+inline const CanvasLayer* as_canvas_layer(const Node* n) {
+  return n && n->family() == kCanvasLayerFamily ? static_cast<const CanvasLayer*>(n) : nullptr;
+}
 
 }  // namespace yt

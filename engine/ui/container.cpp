@@ -32,7 +32,7 @@ std::span<const char* const> Container::theme_class_types() const { return kCont
 std::vector<Control*> Container::layout_children() const {
   std::vector<Control*> out;
   for (const auto& child : children()) {
-    auto* c = dynamic_cast<Control*>(child.get());
+    auto* c = as_control(child.get());
     if (c && c->visible()) out.push_back(c);
   }
   return out;
@@ -201,7 +201,9 @@ std::span<const char* const> PanelContainer::theme_class_types() const { return 
 
 glm::vec2 PanelContainer::get_minimum_size() const {
   glm::vec2 m = max_child_minimum(*this);
-  if (auto s = get_theme_stylebox("panel")) m += s->minimum_size();
+  auto s = get_theme_stylebox("panel");
+  remember_minimum_style(s);
+  if (s) m += s->minimum_size();
   return m;
 }
 

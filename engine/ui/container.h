@@ -32,6 +32,9 @@ class BoxContainer : public Container {
   glm::vec2 get_minimum_size() const override;
   void arrange_children() override;
 
+ protected:
+  void hash_minimum_size_inputs(FrameHash& h) const override { h.add(separation); }
+
  private:
   bool vertical_;
 };

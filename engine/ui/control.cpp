@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kControlTypes[] = {"Control"};
 }
 
-Control::Control(std::string name) : Node(std::move(name)) {}
+Control::Control(std::string name) : Node(std::move(name)) { set_family(kControlFamily); }
 
 Control::~Control() = default;
 
@@ -23,11 +23,11 @@ Control* Control::parent_control() const {
   Control* found = nullptr;
   bool direct = true;  // only a direct answer can be kept: plain nodes between may move
   for (Node* p = parent(); p; p = p->parent()) {
-    if (auto* c = dynamic_cast<Control*>(p)) {
+    if (auto* c = as_control(p)) {
       found = c;
       break;
     }
-    if (dynamic_cast<CanvasLayer*>(p)) break;
+    if (as_canvas_layer(p)) break;
     direct = false;
   }
   if (direct) {
@@ -39,9 +39,9 @@ Control* Control::parent_control() const {
 
 void for_each_child_control(const Node& node, const std::function<void(Control&)>& fn) {
   for (const auto& child : node.children()) {
-    if (auto* c = dynamic_cast<Control*>(child.get())) {
+    if (auto* c = as_control(child.get())) {
       fn(*c);
-    } else if (!dynamic_cast<CanvasLayer*>(child.get())) {
+    } else if (!as_canvas_layer(child.get())) {
       for_each_child_control(*child, fn);
     }
   }
@@ -49,9 +49,62 @@ void for_each_child_control(const Node& node, const std::function<void(Control&)
 
 // --- placement -------------------------------------------------------------------------------
 
+std::uint64_t Control::minimum_size_inputs() const {
+  FrameHash h;
+  h.add(theme_generation_);
+  h.add(custom_minimum_size);
+  if (minimum_height_depends_on_width()) h.add(size_.x);
+  if (minimum_style_) h.add(minimum_style_->minimum_size());
+  // Which children there are, in order (shown or hidden, each tells its parent itself).
+  h.add(static_cast<std::uint64_t>(children().size()));
+  for (const auto& child : children()) h.add(static_cast<const void*>(child.get()));
+  hash_minimum_size_inputs(h);
+  return h.value();
+}
+
 glm::vec2 Control::get_combined_minimum_size() const {
-  const glm::vec2 own = get_minimum_size();
-  return {std::max(own.x, custom_minimum_size.x), std::max(own.y, custom_minimum_size.y)};
+  auto combined = [this] {
+    const glm::vec2 own = get_minimum_size();
+    return glm::vec2(std::max(own.x, custom_minimum_size.x), std::max(own.y, custom_minimum_size.y));
+  };
+  // Before its first layout a control looks its theme items up afresh each time: nothing to
+  // hold a remembered size against.
+  if (!memo_on_) return combined();
+  if (minimum_valid_ && minimum_size_inputs() == minimum_inputs_) return minimum_value_;
+  const glm::vec2 value = combined();
+  const bool changed = !minimum_measured_ || value != minimum_value_;
+  minimum_value_ = value;
+  minimum_inputs_ = minimum_size_inputs();  // after measuring: it may have remembered a new style
+  minimum_measured_ = true;
+  minimum_valid_ = true;
+  if (changed) {
+    for (const Control* c = parent_control(); c; c = c->parent_control()) c->minimum_valid_ = false;
+  }
+  return value;
+}
+
+void Control::update_minimum_size() const {
+  for (const Control* c = this; c; c = c->parent_control()) c->minimum_valid_ = false;
+}
+
+void Control::check_minimum_size() const {
+  if (minimum_valid_ && memo_on_ && minimum_size_inputs() == minimum_inputs_) return;
+  update_minimum_size();
+}
+
+void Control::on_parent_changed() {
+  parent_cache_valid_ = false;
+  memo_.clear();
+  ++theme_generation_;
+  minimum_valid_ = false;
+  minimum_measured_ = false;
+  update_minimum_size();
+}
+
+void Control::forget_theme() const {
+  memo_.clear();
+  ++theme_generation_;
+  update_minimum_size();
 }
 
 void Control::apply_size(glm::vec2 s) {
@@ -166,6 +219,7 @@ void Control::set_offsets_preset(LayoutPreset preset, float margin) {
 void Control::set_visible(bool v) {
   if (v == visible_) return;
   visible_ = v;
+  if (const Control* p = parent_control()) p->update_minimum_size();
   if (!v && has_focus()) release_focus();
   visibility_changed.emit();
 }
@@ -173,9 +227,9 @@ void Control::set_visible(bool v) {
 bool Control::is_visible_in_tree() const {
   if (!visible_) return false;
   for (Node* p = parent(); p; p = p->parent()) {
-    if (auto* c = dynamic_cast<Control*>(p)) {
+    if (auto* c = as_control(p)) {
       if (!c->visible()) return false;
-    } else if (auto* layer = dynamic_cast<CanvasLayer*>(p)) {
+    } else if (auto* layer = as_canvas_layer(p)) {
       if (!layer->visible) return false;
     }
   }
@@ -307,9 +361,10 @@ bool Control::theme_stamps_current() const {
     if (!c->theme) continue;
     if (k >= memo_stamps_.size()) return false;
     const ThemeStamp& s = memo_stamps_[k++];
-    const std::shared_ptr<const Theme> held = s.theme.lock();
-    if (held != c->theme || s.revision != c->theme->revision() || s.default_font != c->theme->default_font.get() ||
-        s.default_font_size != c->theme->default_font_size)
+    // The same address and a stamped theme still alive: the same theme (two live themes never
+    // share an address).
+    if (s.address != c->theme.get() || s.theme.expired() || s.revision != c->theme->revision() ||
+        s.default_font != c->theme->default_font.get() || s.default_font_size != c->theme->default_font_size)
       return false;
   }
   return k == memo_stamps_.size();
@@ -318,11 +373,12 @@ bool Control::theme_stamps_current() const {
 void Control::begin_theme_frame() {
   memo_on_ = true;
   if (theme_stamps_current()) return;
-  memo_.clear();
+  forget_theme();
   memo_stamps_.clear();
   for (const Control* c = this; c; c = c->parent_control()) {
     if (!c->theme) continue;
-    memo_stamps_.push_back({c->theme, c->theme->revision(), c->theme->default_font.get(), c->theme->default_font_size});
+    memo_stamps_.push_back(
+        {c->theme.get(), c->theme, c->theme->revision(), c->theme->default_font.get(), c->theme->default_font_size});
   }
   memo_variation_ = theme_type_variation;
   memo_stamped_ = true;

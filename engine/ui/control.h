@@ -17,9 +17,11 @@
 
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
+#include "engine/ui/canvas_layer.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
 #include "engine/render/canvas.h"
+#include "engine/render/frame_hash.h"
 #include "engine/ui/input_event.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/theme.h"
@@ -96,7 +98,19 @@ class Control : public Node {
 
   glm::vec2 custom_minimum_size{0.0f};
   virtual glm::vec2 get_minimum_size() const { return {0.0f, 0.0f}; }  // from the content
+  // The larger of the content's minimum and custom_minimum_size, remembered from one call and
+  // frame to the next. Every call checks the control's own inputs (minimum_size_inputs); a
+  // container hears of its children's changes through update_minimum_size, which setters
+  // call and which a child's changed minimum calls for it.
   glm::vec2 get_combined_minimum_size() const;
+  // Forgets the remembered minimum size of this control and of the containers around it.
+  void update_minimum_size() const;
+  // Forgets the remembered minimum size (and the containers' around it) when the control's
+  // inputs differ from those it was measured with. The layout checks every shown control so
+  // before placing any: a plain field written between frames (custom_minimum_size,
+  // autowrap_mode, a box's separation) counts for the control itself at once and for the
+  // containers around it from the next layout, or as soon as the control is measured.
+  void check_minimum_size() const;
 
   int size_flags_horizontal = size_fill;
   int size_flags_vertical = size_fill;
@@ -141,27 +155,27 @@ class Control : public Node {
 
   // Overrides take effect at once. Items resolved from themes are remembered from one layout
   // to the next (a theme edited in the middle of a frame shows from the next layout on).
-  void add_theme_color_override(const std::string& name, Color c) { color_overrides_[name] = c; forget_theme(); }
-  void add_theme_constant_override(const std::string& name, int v) { constant_overrides_[name] = v; forget_theme(); }
-  void add_theme_font_size_override(const std::string& name, int v) { font_size_overrides_[name] = v; forget_theme(); }
+  // Setting an override to the value it has already changes nothing (so nothing is
+  // looked up or measured again).
+  void add_theme_color_override(const std::string& name, Color c) { set_override(color_overrides_, name, c); }
+  void add_theme_constant_override(const std::string& name, int v) { set_override(constant_overrides_, name, v); }
+  void add_theme_font_size_override(const std::string& name, int v) { set_override(font_size_overrides_, name, v); }
   void add_theme_font_override(const std::string& name, std::shared_ptr<Font> f) {
-    font_overrides_[name] = std::move(f);
-    forget_theme();
+    set_override(font_overrides_, name, std::move(f));
   }
   void add_theme_stylebox_override(const std::string& name, std::shared_ptr<StyleBox> s) {
-    style_overrides_[name] = std::move(s);
-    forget_theme();
+    set_override(style_overrides_, name, std::move(s));
   }
-  void remove_theme_color_override(const std::string& name) { color_overrides_.erase(name); forget_theme(); }
-  void remove_theme_constant_override(const std::string& name) { constant_overrides_.erase(name); forget_theme(); }
-  void remove_theme_font_size_override(const std::string& name) { font_size_overrides_.erase(name); forget_theme(); }
-  void remove_theme_font_override(const std::string& name) { font_overrides_.erase(name); forget_theme(); }
-  void remove_theme_stylebox_override(const std::string& name) { style_overrides_.erase(name); forget_theme(); }
+  void remove_theme_color_override(const std::string& name) { remove_override(color_overrides_, name); }
+  void remove_theme_constant_override(const std::string& name) { remove_override(constant_overrides_, name); }
+  void remove_theme_font_size_override(const std::string& name) { remove_override(font_size_overrides_, name); }
+  void remove_theme_font_override(const std::string& name) { remove_override(font_overrides_, name); }
+  void remove_theme_stylebox_override(const std::string& name) { remove_override(style_overrides_, name); }
   // Called by the layout each frame: resolved items are looked up afresh from here on, unless
   // nothing they depend on changed since the last frame (the themes above this control, their
   // revisions and defaults, the type variation; overrides forget at once).
   void begin_theme_frame();
-  void forget_theme() const { memo_.clear(); }
+  void forget_theme() const;
   // Whether memo_ was resolved under the themes and variation in effect now.
   bool theme_stamps_current() const;
   bool has_theme_color_override(const std::string& name) const { return color_overrides_.count(name) != 0; }
@@ -190,10 +204,7 @@ class Control : public Node {
   Control* parent_control() const;
 
  protected:
-  void on_parent_changed() override {
-    parent_cache_valid_ = false;
-    memo_.clear();
-  }
+  void on_parent_changed() override;
 
  public:
 
@@ -215,6 +226,18 @@ class Control : public Node {
   // True when the minimum size depends on the width (wrapped text): a new width needs
   // another layout pass.
   virtual bool minimum_height_depends_on_width() const { return false; }
+
+ protected:
+  // Feeds whatever get_minimum_size() reads besides what every control's inputs hold (the
+  // resolved theme, custom_minimum_size, the width when the height depends on it, the
+  // children, the style box passed to remember_minimum_style): plain fields of the class.
+  // A class that reads other state of its own feeds it here or calls update_minimum_size()
+  // when it changes.
+  virtual void hash_minimum_size_inputs(FrameHash&) const {}
+  // The style box the minimum size was measured with; its margins count as an input.
+  void remember_minimum_style(const std::shared_ptr<StyleBox>& style) const { minimum_style_ = style; }
+
+ public:
 
   void attach_ui_state(const std::shared_ptr<UiState>& state);
   const std::weak_ptr<UiState>& ui_state() const { return ui_state_; }
@@ -243,12 +266,33 @@ class Control : public Node {
   };
   template <class T, class Compute>
   T memoized(char kind, std::string_view name, std::string_view type, Compute&& compute) const;
+  template <class Map, class V>
+  void set_override(Map& overrides, const std::string& name, V&& value) {
+    auto it = overrides.find(name);
+    if (it != overrides.end() && it->second == value) return;
+    overrides.insert_or_assign(name, std::forward<V>(value));
+    forget_theme();
+  }
+  template <class Map>
+  void remove_override(Map& overrides, const std::string& name) {
+    if (overrides.erase(name) != 0) forget_theme();
+  }
+  std::uint64_t minimum_size_inputs() const;
+  // The remembered minimum size, what it was measured from, and whether it still holds.
+  mutable glm::vec2 minimum_value_{0.0f};
+  mutable std::uint64_t minimum_inputs_ = 0;
+  mutable bool minimum_valid_ = false;
+  mutable bool minimum_measured_ = false;
+  mutable std::shared_ptr<StyleBox> minimum_style_;
+  // Raised whenever the remembered theme items are dropped: what they gave may differ now.
+  mutable std::uint64_t theme_generation_ = 0;
   mutable std::vector<Memo> memo_;
   mutable bool memo_on_ = false;
   // What the remembered items were resolved under: each theme up the tree (held weakly, so
   // that a new theme at the same address is never taken for the old one), with its revision
   // and defaults, and the variation.
   struct ThemeStamp {
+    const Theme* address = nullptr;  // compared first: cheaper than locking the weak pointer
     std::weak_ptr<const Theme> theme;
     std::uint64_t revision = 0;
     const Font* default_font = nullptr;
@@ -299,7 +343,18 @@ struct UiState {
   ControlRef captured;
 };
 
+// The node as a control (null when it is none), without a dynamic_cast.
+inline Control* as_control(Node* n);
+inline const Control* as_control(const Node* n);
+
 // Calls fn for each child control, looking through plain nodes (not into canvas layers).
 void for_each_child_control(const Node& node, const std::function<void(Control&)>& fn);
+
+inline Control* as_control(Node* n) {
+  return n && n->family() == kControlFamily ? static_cast<Control*>(n) : nullptr;
+}
+inline const Control* as_control(const Node* n) {
+  return n && n->family() == kControlFamily ? static_cast<const Control*>(n) : nullptr;
+}
 
 }  // namespace yt

@@ -16,11 +16,12 @@ bool same(const TextLayoutOptions& a, const TextLayoutOptions& b) {
 }
 }  // namespace
 
-void TextBlock::set_text(std::string_view utf8) {
-  if (utf8 == utf8_) return;
+bool TextBlock::set_text(std::string_view utf8) {
+  if (utf8 == utf8_) return false;
   utf8_ = std::string(utf8);
   text_ = utf8_to_u32(utf8);
   valid_ = false;
+  return true;
 }
 
 const TextLayout& TextBlock::layout(const Font& font, const TextLayoutOptions& options) const {
@@ -74,10 +75,17 @@ TextLayout Label::current_layout() const {
 
 int Label::line_count() const { return static_cast<int>(current_layout().lines.size()); }
 
+void Label::hash_minimum_size_inputs(FrameHash& h) const {
+  h.add(static_cast<int>(autowrap_mode));
+  h.add(clip_text);
+  h.add(max_lines_visible);
+}
+
 glm::vec2 Label::get_minimum_size() const {
   glm::vec2 m(0.0f);
   auto font = get_theme_font("font");
   auto style = get_theme_stylebox("normal");
+  remember_minimum_style(style);
   const glm::vec2 margins = style ? style->minimum_size() : glm::vec2(0.0f);
   if (font) {
     float width = size().x - margins.x;

@@ -13,7 +13,8 @@ namespace yt {
 // Lays a text out once per change of text, font, size or width, and draws it.
 class TextBlock {
  public:
-  void set_text(std::string_view utf8);
+  // True when the text changed.
+  bool set_text(std::string_view utf8);
   const std::string& text() const { return utf8_; }
   const std::u32string& codepoints() const { return text_; }
   const TextLayout& layout(const Font& font, const TextLayoutOptions& options) const;
@@ -33,7 +34,9 @@ class Label : public Control {
   const char* type_name() const override { return "Label"; }
   std::span<const char* const> theme_class_types() const override;
 
-  void set_text(std::string_view text) { block_.set_text(text); }
+  void set_text(std::string_view text) {
+    if (block_.set_text(text)) update_minimum_size();
+  }
   const std::string& text() const { return block_.text(); }
   HAlign horizontal_alignment = HAlign::left;
   VAlign vertical_alignment = VAlign::top;
@@ -50,6 +53,10 @@ class Label : public Control {
   bool minimum_height_depends_on_width() const override { return autowrap_mode != Autowrap::off; }
   void draw(Painter& p) override;
 
+ protected:
+  void hash_minimum_size_inputs(FrameHash& h) const override;
+
+ public:
   // The layout the label would draw at its current size (empty without a font).
   TextLayout current_layout() const;
   TextStyle text_style() const;

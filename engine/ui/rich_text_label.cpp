@@ -88,7 +88,7 @@ void RichTextLabel::set_text(std::string_view markup) {
   } else {
     rich_ = RichText{utf8_to_u32(markup), {RichSpan{0, utf8_length(markup), false, Color(), false}}};
   }
-  block_.set_text(u32_to_utf8(rich_.plain));
+  if (block_.set_text(u32_to_utf8(rich_.plain))) update_minimum_size();
 }
 
 std::string RichTextLabel::parsed_text() const { return u32_to_utf8(rich_.plain); }
@@ -107,6 +107,7 @@ const TextLayout& RichTextLabel::layout(float width) const {
 
 glm::vec2 RichTextLabel::get_minimum_size() const {
   auto style = get_theme_stylebox("normal");
+  remember_minimum_style(style);
   const glm::vec2 margins = style ? style->minimum_size() : glm::vec2(0.0f);
   if (!fit_content) return margins;
   const TextLayout& l = layout(size().x - margins.x);

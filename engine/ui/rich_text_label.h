@@ -47,6 +47,12 @@ class RichTextLabel : public Control {
   bool minimum_height_depends_on_width() const override { return fit_content && autowrap_mode != Autowrap::off; }
   void draw(Painter& p) override;
 
+ protected:
+  void hash_minimum_size_inputs(FrameHash& h) const override {
+    h.add(fit_content);
+    h.add(static_cast<int>(autowrap_mode));
+  }
+
  private:
   const TextLayout& layout(float width) const;
   std::string markup_;

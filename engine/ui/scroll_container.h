@@ -33,6 +33,14 @@ class ScrollContainer : public Container {
   void ensure_control_visible(const Control& c);
 
   glm::vec2 get_minimum_size() const override;
+
+ protected:
+  void hash_minimum_size_inputs(FrameHash& h) const override {
+    h.add(static_cast<int>(horizontal_scroll_mode));
+    h.add(static_cast<int>(vertical_scroll_mode));
+  }
+
+ public:
   void arrange_children() override;
   void draw(Painter& p) override;
   bool handle_gui_input(const InputEvent& ev) override;

@@ -39,7 +39,9 @@ float HSlider::grabber_width() const { return static_cast<float>(std::max(1, get
 
 glm::vec2 HSlider::get_minimum_size() const {
   float h = static_cast<float>(get_theme_constant("grabber_height"));
-  if (auto s = get_theme_stylebox("slider")) h = std::max(h, s->minimum_size().y);
+  auto s = get_theme_stylebox("slider");
+  remember_minimum_style(s);
+  if (s) h = std::max(h, s->minimum_size().y);
   return {grabber_width(), h};
 }
 

@@ -18,20 +18,26 @@ TextureRect::TextureRect(std::string name) : Control(std::move(name)) { mouse_fi
 std::span<const char* const> TextureRect::theme_class_types() const { return kTextureRect; }
 
 void TextureRect::set_texture(std::shared_ptr<Texture2D> texture) {
+  const glm::vec2 before = texture_size();
   texture_ = std::move(texture);
   raw_id_ = 0;
+  if (texture_size() != before) update_minimum_size();
 }
 
 void TextureRect::set_texture_id(unsigned id, glm::ivec2 size, bool srgb) {
+  const glm::vec2 before = texture_size();
   texture_.reset();
   raw_id_ = id;
   raw_size_ = size;
   raw_srgb_ = srgb;
+  if (texture_size() != before) update_minimum_size();  // the 3D view comes anew every frame
 }
 
 void TextureRect::clear_texture() {
+  const glm::vec2 before = texture_size();
   texture_.reset();
   raw_id_ = 0;
+  if (texture_size() != before) update_minimum_size();
 }
 
 glm::vec2 TextureRect::texture_size() const {

@@ -37,6 +37,12 @@ class TextureRect : public Control {
   glm::vec2 get_minimum_size() const override;
   void draw(Painter& p) override;
 
+ protected:
+  void hash_minimum_size_inputs(FrameHash& h) const override {
+    h.add(static_cast<int>(expand_mode));
+    h.add(texture_size());
+  }
+
  private:
   std::shared_ptr<Texture2D> texture_;
   unsigned raw_id_ = 0;

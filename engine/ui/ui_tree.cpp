@@ -22,7 +22,14 @@ void UiTree::layout() {
   for (int pass = 0; pass < 3; ++pass) {
     bool unstable = false;
     ++last_passes_;
-    if (auto* c = dynamic_cast<Control*>(root_)) {
+    if (auto* c = as_control(root_)) {
+      c->begin_theme_frame();
+      c->check_minimum_size();
+      if (c->visible()) begin_pass(*c);
+    } else {
+      begin_pass(*root_);
+    }
+    if (auto* c = as_control(root_)) {
       const float old = c->size().x;
       c->place_by_anchors(size_);
       if (c->minimum_height_depends_on_width() && c->size().x != old) unstable = true;
@@ -34,9 +41,25 @@ void UiTree::layout() {
   }
 }
 
+// Before any control is placed: theme items are looked up afresh where a theme changed, and
+// remembered minimum sizes measured from what has changed since are forgotten, so that the
+// containers placing their children already see the changes. The controls inside hidden
+// ones count for nothing until shown (which tells the parent).
+void UiTree::begin_pass(Node& node) {
+  for (const auto& child : node.children()) {
+    if (auto* c = as_control(child.get())) {
+      c->begin_theme_frame();
+      c->check_minimum_size();
+      if (c->visible()) begin_pass(*c);
+    } else {
+      begin_pass(*child);  // plain nodes and canvas layers
+    }
+  }
+}
+
 void UiTree::layout_root(Node& node, bool* unstable) {
   for (const auto& child : node.children()) {
-    if (auto* c = dynamic_cast<Control*>(child.get())) {
+    if (auto* c = as_control(child.get())) {
       const float old = c->size().x;
       c->place_by_anchors(size_);
       if (c->minimum_height_depends_on_width() && c->size().x != old) *unstable = true;
@@ -49,7 +72,6 @@ void UiTree::layout_root(Node& node, bool* unstable) {
 
 void UiTree::layout_control(Control& c, glm::vec2 parent_global, bool* unstable) {
   c.attach_ui_state(state_);
-  c.begin_theme_frame();
   c.set_global_position_internal(parent_global + c.position());
   if (!c.visible()) return;
   std::vector<Control*> kids;
@@ -66,7 +88,7 @@ void UiTree::layout_control(Control& c, glm::vec2 parent_global, bool* unstable)
   }
   // Canvas layers below a control start over at the window.
   for (const auto& child : c.children()) {
-    if (dynamic_cast<CanvasLayer*>(child.get())) layout_root(*child, unstable);
+    if (as_canvas_layer(child.get())) layout_root(*child, unstable);
   }
 }
 
@@ -75,9 +97,9 @@ void UiTree::layout_control(Control& c, glm::vec2 parent_global, bool* unstable)
 void UiTree::collect(const Node& node, int layer, int parent_z, std::optional<Rect2> clip, Color mod,
                      size_t* order, std::vector<Item>* out) const {
   for (const auto& child : node.children()) {
-    if (auto* l = dynamic_cast<CanvasLayer*>(child.get())) {
+    if (auto* l = as_canvas_layer(child.get())) {
       if (l->visible) collect(*l, l->layer, 0, std::nullopt, Color(1, 1, 1, 1), order, out);
-    } else if (auto* c = dynamic_cast<Control*>(child.get())) {
+    } else if (auto* c = as_control(child.get())) {
       if (!c->visible()) continue;
       const int z = c->z_as_relative ? parent_z + c->z_index : c->z_index;
       const Color m = times(mod, c->modulate);
@@ -95,7 +117,7 @@ std::vector<UiTree::Item> UiTree::draw_order() const {
   std::vector<Item> items;
   if (!root_) return items;
   size_t order = 0;
-  if (auto* c = dynamic_cast<Control*>(root_)) {
+  if (auto* c = as_control(root_)) {
     if (c->visible()) {
       items.push_back({c, 0, c->z_index, order++, std::nullopt, c->modulate});
       std::optional<Rect2> clip;

@@ -51,6 +51,7 @@ class UiTree {
 
  private:
   void layout_root(Node& node, bool* unstable);
+  void begin_pass(Node& node);
   void layout_control(Control& c, glm::vec2 parent_global, bool* unstable);
   void collect(const Node& node, int layer, int parent_z, std::optional<Rect2> clip, Color mod, size_t* order,
                std::vector<Item>* out) const;

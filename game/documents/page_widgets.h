@@ -52,6 +52,12 @@ class ResponsiveColumns : public Container {
   glm::vec2 get_minimum_size() const override;
   bool minimum_height_depends_on_width() const override { return true; }
   void arrange_children() override;
+
+ protected:
+  void hash_minimum_size_inputs(FrameHash& h) const override {
+    h.add(stack_below);
+    h.add(separation);
+  }
 };
 
 // A card: a panel in `fill` with a thin border and a vertical box (spacing 14) inside;
