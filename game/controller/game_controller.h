@@ -20,6 +20,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/signal.h"
 #include "engine/input/display_metrics.h"
+#include "engine/render/canvas.h"
 #include "game/controller/look_spring.h"
 #include "game/controller/reveal.h"
 #include "game/controller/staging_rules.h"
@@ -284,6 +285,7 @@ class GameController {
   std::unique_ptr<Node> ui_root_;  // canvas layers: the world display and the interface
   std::unique_ptr<UiTree> ui_tree_;
   std::unique_ptr<CanvasRenderer> canvas_renderer_;
+  CanvasList canvas_list_;  // the interface's draw list of the frame
   Hud hud_;
   BubblePlacer bubble_placer_;
 

@@ -331,9 +331,9 @@ void GameController::draw() {
   glViewport(0, 0, app_.drawable_width(), app_.drawable_height());
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  CanvasList list;
-  ui_tree_->record(list);
-  canvas_renderer_->draw(list, {app_.drawable_width(), app_.drawable_height(), static_cast<float>(app_.width()),
+  canvas_list_.clear();  // kept between frames, so its buffers are not allocated again
+  ui_tree_->record(canvas_list_);
+  canvas_renderer_->draw(canvas_list_, {app_.drawable_width(), app_.drawable_height(), static_cast<float>(app_.width()),
                                 static_cast<float>(app_.height()), time_});
   tasks_.notify_frame_drawn();
 }
