@@ -88,26 +88,48 @@ void BM_LayoutAndRecord200Controls(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutAndRecord200Controls)->Unit(benchmark::kMicrosecond);
 
-void BM_LayoutRecordSubmit200Controls(benchmark::State& state) {
-  auto font = load_font();
-  if (!font) {
-    state.SkipWithError("no pixel font");
-    return;
-  }
-  yt::AppOptions options;
-  options.fixed_dt = 1.0 / 60.0;
-  std::string error;
-  auto app = yt::App::open(options, &error);
-  if (!app) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  auto root = build_screen(font);
-  yt::UiTree tree(root.get());
-  tree.set_size({1280, 800});
-  yt::CanvasRenderer renderer;
+// The same screen with a window and a canvas renderer, for the benchmarks that submit it to GL.
+// The renderer goes before the window that holds its context.
+struct DrawnScreen {
+  std::unique_ptr<yt::App> app;
+  std::unique_ptr<yt::Control> root;
+  std::unique_ptr<yt::UiTree> tree;
+  std::unique_ptr<yt::CanvasRenderer> renderer;
   yt::CanvasList list;
-  const yt::CanvasTarget target{app->drawable_width(), app->drawable_height(), 1280, 800, 0};
+  yt::CanvasTarget target{};
+
+  // Null (and the benchmark skipped) without the font or a GL context.
+  static std::unique_ptr<DrawnScreen> open(benchmark::State& state) {
+    auto font = load_font();
+    if (!font) {
+      state.SkipWithError("no pixel font");
+      return nullptr;
+    }
+    auto s = std::make_unique<DrawnScreen>();
+    yt::AppOptions options;
+    options.fixed_dt = 1.0 / 60.0;
+    std::string error;
+    s->app = yt::App::open(options, &error);
+    if (!s->app) {
+      state.SkipWithError(error.c_str());
+      return nullptr;
+    }
+    s->root = build_screen(font);
+    s->tree = std::make_unique<yt::UiTree>(s->root.get());
+    s->tree->set_size({1280, 800});
+    s->renderer = std::make_unique<yt::CanvasRenderer>();
+    s->target = {s->app->drawable_width(), s->app->drawable_height(), 1280, 800, 0};
+    return s;
+  }
+};
+
+void BM_LayoutRecordSubmit200Controls(benchmark::State& state) {
+  auto screen = DrawnScreen::open(state);
+  if (!screen) return;
+  yt::UiTree& tree = *screen->tree;
+  yt::CanvasRenderer& renderer = *screen->renderer;
+  yt::CanvasList& list = screen->list;
+  const yt::CanvasTarget& target = screen->target;
   for (auto _ : state) {
     tree.layout();
     list.clear();
@@ -124,25 +146,12 @@ BENCHMARK(BM_LayoutRecordSubmit200Controls)->Unit(benchmark::kMicrosecond);
 // The submission alone (GL upload and draw calls) of the same screen, laid out and recorded
 // outside the timing: where the frame's time goes between the interface and the driver.
 void BM_Submit200Controls(benchmark::State& state) {
-  auto font = load_font();
-  if (!font) {
-    state.SkipWithError("no pixel font");
-    return;
-  }
-  yt::AppOptions options;
-  options.fixed_dt = 1.0 / 60.0;
-  std::string error;
-  auto app = yt::App::open(options, &error);
-  if (!app) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  auto root = build_screen(font);
-  yt::UiTree tree(root.get());
-  tree.set_size({1280, 800});
-  yt::CanvasRenderer renderer;
-  yt::CanvasList list;
-  const yt::CanvasTarget target{app->drawable_width(), app->drawable_height(), 1280, 800, 0};
+  auto screen = DrawnScreen::open(state);
+  if (!screen) return;
+  yt::UiTree& tree = *screen->tree;
+  yt::CanvasRenderer& renderer = *screen->renderer;
+  yt::CanvasList& list = screen->list;
+  const yt::CanvasTarget& target = screen->target;
   for (auto _ : state) {
     state.PauseTiming();
     tree.layout();

@@ -105,12 +105,7 @@ std::array<CanvasVertex, 6> block_stretch(const BlockQuad& quad, const BlockCell
 
 // --- GL -------------------------------------------------------------------------------------------
 
-CanvasBlockPass::CanvasBlockPass(const std::string& canvas_vertex)
-    : texture_(gl::make_texture()), framebuffer_(gl::make_framebuffer()), vao_(gl::make_vertex_array()),
-      vbo_(gl::make_buffer()) {
-  glBindVertexArray(vao_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(12 * sizeof(CanvasVertex)), nullptr, GL_STREAM_DRAW);
+void describe_canvas_vertices() {
   const GLsizei stride = sizeof(CanvasVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, x)));
@@ -120,6 +115,15 @@ CanvasBlockPass::CanvasBlockPass(const std::string& canvas_vertex)
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, rgba)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, mode)));
+}
+
+CanvasBlockPass::CanvasBlockPass(const std::string& canvas_vertex)
+    : texture_(gl::make_texture()), framebuffer_(gl::make_framebuffer()), vao_(gl::make_vertex_array()),
+      vbo_(gl::make_buffer()) {
+  glBindVertexArray(vao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(12 * sizeof(CanvasVertex)), nullptr, GL_STREAM_DRAW);
+  describe_canvas_vertices();
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 

@@ -56,6 +56,10 @@ std::array<CanvasVertex, 6> block_cover(const BlockQuad& quad, const BlockCells&
 std::array<CanvasVertex, 6> block_stretch(const BlockQuad& quad, const BlockCells& cells, float block,
                                           glm::ivec2 capacity);
 
+// Points attributes 0-3 of the bound vertex array at the fields of CanvasVertex in the bound
+// array buffer: position, uv, colour and mode, as every canvas program reads them.
+void describe_canvas_vertices();
+
 // The GL side: the small target the shader runs into, and the stretch back onto the window.
 class CanvasBlockPass {
  public:

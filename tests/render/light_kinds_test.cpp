@@ -10,17 +10,12 @@
 #include "engine/scene/lights.h"
 #include "engine/scene/visual_instance.h"
 #include "tests/support/headless.h"
+#include "tests/support/pixel_probe.h"
 
 namespace {
 
 int luma_at(const yt::Image& img, glm::vec2 px) {
-  const int x = static_cast<int>(px.x), y = static_cast<int>(px.y);
-  if (x < 0 || y < 0 || x >= img.width || y >= img.height) {
-    ADD_FAILURE() << "probe (" << x << ", " << y << ") lies outside the image";
-    return -1000;
-  }
-  const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
-  return (img.rgba[i] * 3 + img.rgba[i + 1] * 6 + img.rgba[i + 2]) / 10;
+  return yt::test::probe_pixel(img, static_cast<int>(px.x), static_cast<int>(px.y)).luma();
 }
 
 // Four objects around the origin (+X, -X, +Z, -Z), seen from straight above.

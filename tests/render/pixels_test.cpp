@@ -6,23 +6,13 @@
 #include "engine/scene/lights.h"
 #include "engine/scene/visual_instance.h"
 #include "tests/support/headless.h"
+#include "tests/support/pixel_probe.h"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-  int luma() const { return (r * 3 + g * 6 + b) / 10; }
-};
+using yt::test::Rgb;
 
-Rgb at(const yt::Image& img, int x, int y) {
-  // A probe off the image is a mistake of the test: make it fail visibly, never read outside.
-  if (x < 0 || y < 0 || x >= img.width || y >= img.height) {
-    ADD_FAILURE() << "probe (" << x << ", " << y << ") lies outside the " << img.width << "x" << img.height << " image";
-    return {-1000, -1000, -1000};
-  }
-  const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
-  return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
-}
+Rgb at(const yt::Image& img, int x, int y) { return yt::test::probe_pixel(img, x, y); }
 
 class RenderPixels : public testing::Test {
  protected:
