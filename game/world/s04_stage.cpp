@@ -13,6 +13,7 @@
 #include "engine/scene/scene_file.h"
 #include "engine/scene/sprite3d.h"
 #include "engine/scene/visual_instance.h"
+#include "game/world/dress_electric_parts.h"
 #include "game/world/node_helpers.h"
 #include "game/world/world.h"
 
@@ -220,24 +221,9 @@ MeshInstance3D* unshaded_box(Node3D* parent, const std::string& name, glm::vec3 
   return box;
 }
 
-// A thin cylinder from a to b.
+// A thin cylinder from a to b that casts no shadow.
 void add_lead_piece(Node3D* parent, glm::vec3 a, glm::vec3 b, const std::shared_ptr<Material>& material) {
-  const glm::vec3 d = b - a;
-  const float length = glm::length(d);
-  if (length < 1e-4f) return;
-  auto* piece = parent->add<MeshInstance3D>("ControllerLead", make_cylinder_mesh(0.004f, 0.004f, length, 6));
-  piece->material_override = material;
-  piece->cast_shadow = false;
-  const glm::vec3 y = d / length;
-  const glm::vec3 helper = std::fabs(y.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-  const glm::vec3 x = glm::normalize(glm::cross(helper, y));
-  const glm::vec3 z = glm::cross(x, y);
-  glm::mat4 m(1.0f);
-  m[0] = glm::vec4(x, 0);
-  m[1] = glm::vec4(y, 0);
-  m[2] = glm::vec4(z, 0);
-  m[3] = glm::vec4((a + b) * 0.5f, 1);
-  piece->set_transform(m);
+  if (MeshInstance3D* piece = add_wire(*parent, "ControllerLead", a, b, 0.004f, material, 6)) piece->cast_shadow = false;
 }
 
 void add_foreground(Node3D& scene) {
