@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/window.h"
 #include "engine/platform/app.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/renderer3d.h"
@@ -58,17 +59,7 @@ Study make_study(glm::ivec2 size) {
   return s;
 }
 
-yt::App* app() {
-  static std::unique_ptr<yt::App> instance = [] {
-    yt::AppOptions o;
-    o.width = 1280;
-    o.height = 800;
-    o.fixed_dt = 1.0 / 60.0;
-    std::string error;
-    return yt::App::open(o, &error);
-  }();
-  return instance.get();
-}
+yt::App* app() { return bench::window(); }
 
 // One whole frame on the GPU side as well: glFinish waits for the software rasteriser.
 void BM_RenderFrame(benchmark::State& state) {

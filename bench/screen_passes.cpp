@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/window.h"
 #include "engine/platform/app.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/gl_handles.h"
@@ -21,17 +22,7 @@ namespace {
 
 constexpr int kW = 1280, kH = 800;
 
-yt::App* app() {
-  static std::unique_ptr<yt::App> instance = [] {
-    yt::AppOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.fixed_dt = 1.0 / 60.0;
-    std::string error;
-    return yt::App::open(o, &error);
-  }();
-  return instance.get();
-}
+yt::App* app() { return bench::window(kW, kH); }
 
 // A picture with detail in every texel, so no pass can skip work on flat colour, stored as the
 // 3D view stores its colour (plain RGBA8, rows bottom-up).

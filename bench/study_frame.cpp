@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/window.h"
 #include "engine/platform/app.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/scene/camera3d.h"
@@ -15,17 +16,7 @@
 
 namespace {
 
-yt::App* app() {
-  static std::unique_ptr<yt::App> instance = [] {
-    yt::AppOptions o;
-    o.width = 1280;
-    o.height = 800;
-    o.fixed_dt = 1.0 / 60.0;
-    std::string error;
-    return yt::App::open(o, &error);
-  }();
-  return instance.get();
-}
+yt::App* app() { return bench::window(); }
 
 struct Scene {
   yt::OffscreenView view{"PixelWorld", {640, 400}};
