@@ -52,4 +52,18 @@ float facing_degrees(glm::vec3 from, glm::vec3 to) {
   return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
 }
 
+void nearest_materials(Node3D& model) {
+  model.visit([](Node& n) {
+    auto* m = dynamic_cast<MeshInstance3D*>(&n);
+    if (!m) return;
+    for (size_t i = 0; i < m->surface_count(); ++i) {
+      auto active = m->active_material(i);
+      auto copy = active ? active->duplicate() : std::make_shared<StandardMaterial>();
+      if (auto* s = dynamic_cast<StandardMaterial*>(copy.get())) s->filter = Filter::nearest;
+      m->set_surface_override(i, copy);
+    }
+    m->material_override = nullptr;
+  });
+}
+
 }  // namespace yt::game

@@ -26,4 +26,8 @@ void rest_lowest_point_at(Node3D& node, float y);
 // Yaw of the direction from `from` to `to` on the floor plane, degrees (0 faces +z).
 float facing_degrees(glm::vec3 from, glm::vec3 to);
 
+// Every surface of the meshes under `model` gets its own copy of its material, filtered nearest;
+// a whole-mesh override is folded into those copies.
+void nearest_materials(Node3D& model);
+
 }  // namespace yt::game

@@ -44,21 +44,6 @@ std::unique_ptr<Node3D> load_authored(Room& world, const std::string& path) {
   return std::unique_ptr<Node3D>(static_cast<Node3D*>(scene.release()));
 }
 
-// Every surface of the model gets its own copy of its material, filtered nearest.
-void nearest_materials(Node3D& model) {
-  model.visit([](Node& n) {
-    auto* m = dynamic_cast<MeshInstance3D*>(&n);
-    if (!m) return;
-    for (size_t i = 0; i < m->surface_count(); ++i) {
-      auto active = m->active_material(i);
-      auto copy = active ? active->duplicate() : std::make_shared<StandardMaterial>();
-      if (auto* s = dynamic_cast<StandardMaterial*>(copy.get())) s->filter = Filter::nearest;
-      m->set_surface_override(i, copy);
-    }
-    m->material_override = nullptr;
-  });
-}
-
 void add_yaw(Node3D* node, float degrees) {
   if (!node) return;
   glm::vec3 r = node->rotation_degrees();

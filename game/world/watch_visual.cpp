@@ -28,16 +28,7 @@ void hide_mesh_children(Node& node) {
 Node3D* add_adapter(Room& world, Node3D& parent, const char* model_path) {
   auto* adapter = parent.add<Node3D>(kAdapter);
   std::unique_ptr<Node3D> model = world.models().instance(model_path);
-  model->visit([](Node& n) {
-    auto* m = dynamic_cast<MeshInstance3D*>(&n);
-    if (!m) return;
-    for (size_t i = 0; i < m->surface_count(); ++i) {
-      auto active = m->active_material(i);
-      auto copy = active ? active->duplicate() : std::make_shared<StandardMaterial>();
-      if (auto* s = dynamic_cast<StandardMaterial*>(copy.get())) s->filter = Filter::nearest;
-      m->set_surface_override(i, copy);
-    }
-  });
+  nearest_materials(*model);
   adapter->add_child(std::move(model));
   return adapter;
 }
