@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -17,12 +16,6 @@
 
 namespace yt::game::verify {
 namespace {
-
-std::string rect_text(const Rect2& r) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%.0f, %.0f, %.0f x %.0f)", r.position.x, r.position.y, r.size.x, r.size.y);
-  return buf;
-}
 
 Rect2 rect_from(const Variant& v) {
   const VariantArray& a = v.as_array();
@@ -62,7 +55,7 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   const std::string line = run.game->hud().speech_label->text();
   const glm::vec2 window(static_cast<float>(run.app->width()), static_cast<float>(run.app->height()));
 
-  if (!Rect2({0, 0}, window).encloses(rect)) reasons.push_back("the bubble " + rect_text(rect) + " leaves the window");
+  if (!Rect2({0, 0}, window).encloses(rect)) reasons.push_back("the bubble " + rect_str(rect) + " leaves the window");
   if (!bubble.meta("layout_fit").as_bool()) reasons.push_back("the shown bubble reports no fit");
 
   int bands = 0, objects = 0;
@@ -71,16 +64,16 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
     for (const Variant& v : list.as_array()) {
       const Rect2 band = rect_from(v);
       ++bands;
-      if (band.intersects(rect)) reasons.push_back("the bubble " + rect_text(rect) + " covers a band of " + actor + " " + rect_text(band));
+      if (band.intersects(rect)) reasons.push_back("the bubble " + rect_str(rect) + " covers a band of " + actor + " " + rect_str(band));
     }
   }
   for (const auto& [id, v] : bubble.meta("interactive_protection").as_dict()) {
     const Rect2 r = rect_from(v);
     ++objects;
-    if (r.intersects(rect)) reasons.push_back("the bubble " + rect_text(rect) + " covers " + id + " " + rect_text(r));
+    if (r.intersects(rect)) reasons.push_back("the bubble " + rect_str(rect) + " covers " + id + " " + rect_str(r));
   }
   if (bands == 0) reasons.push_back("the placement protected no figure's body");
-  else examined.push_back("\"" + line + "\": the bubble " + rect_text(rect) + " covers none of " + std::to_string(bands) +
+  else examined.push_back("\"" + line + "\": the bubble " + rect_str(rect) + " covers none of " + std::to_string(bands) +
                           " figure bands and " + std::to_string(objects) + " objects and controls");
 
   // The tail reaches the speaker's body from outside the bubble.
@@ -108,8 +101,8 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   const bool back = bubble.modulate.a > 0.9f && bubble.meta("anchor_policy").as_string() == "actor-nearby";
   if (!hidden) reasons.push_back("with the view turned away the bubble still shows");
   else if (!back) reasons.push_back("turning back to the friend did not show the bubble again");
-  else if (bubble.global_rect() != rect) reasons.push_back("turning back put the bubble elsewhere: " + rect_text(bubble.global_rect()));
-  else examined.push_back("turned away the bubble hides; turned back it returns to " + rect_text(rect));
+  else if (bubble.global_rect() != rect) reasons.push_back("turning back put the bubble elsewhere: " + rect_str(bubble.global_rect()));
+  else examined.push_back("turned away the bubble hides; turned back it returns to " + rect_str(rect));
 
   // With the menu open a click's hint finds its own free place, off the menu.
   run.game->_toggle_menu();
@@ -122,8 +115,8 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
     reasons.push_back("a click with the menu open showed no hint");
   } else {
     const Rect2 tip = feedback.tip()->global_rect();
-    if (tip.intersects(menu)) reasons.push_back("the hint " + rect_text(tip) + " covers the menu " + rect_text(menu));
-    else examined.push_back("\"" + feedback.tip()->text() + "\" sits at " + rect_text(tip) + ", clear of the menu");
+    if (tip.intersects(menu)) reasons.push_back("the hint " + rect_str(tip) + " covers the menu " + rect_str(menu));
+    else examined.push_back("\"" + feedback.tip()->text() + "\" sits at " + rect_str(tip) + ", clear of the menu");
   }
   run.game->_toggle_menu();
   run.step(2);

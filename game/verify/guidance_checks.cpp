@@ -25,12 +25,6 @@
 namespace yt::game::verify {
 namespace {
 
-std::string rect_text(const Rect2& r) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%.0f, %.0f, %.0f x %.0f)", r.position.x, r.position.y, r.size.x, r.size.y);
-  return buf;
-}
-
 // The real game in an open window (a CheckRun), with the guidance checks' own waits.
 struct GameRun : PlainRun {
   std::vector<std::string>* reasons = nullptr;
@@ -191,7 +185,7 @@ CheckResult check_guidance(const CheckContext& context) {
     if (!bubble->is_visible_in_tree() || !rect.has_area()) {
       reasons.push_back("the remark's bubble is not on the screen");
     } else if (auto hit = first_overlap(rect, blockers)) {
-      reasons.push_back("the remark's bubble " + rect_text(rect) + " covers " + rect_text(*hit));
+      reasons.push_back("the remark's bubble " + rect_str(rect) + " covers " + rect_str(*hit));
     } else if (!bubble->pointer_visible) {
       reasons.push_back("the remark's bubble has no tail towards " + hint.actor);
     } else if (guidance->remark_label()->text() != hint.text) {
@@ -199,7 +193,7 @@ CheckResult check_guidance(const CheckContext& context) {
     } else {
       run.shot("guidance-remark.png");
       examined.push_back(hint.actor + " says \"" + hint.text + "\" after " + std::to_string(static_cast<int>(waited)) +
-                         " s without input, in a bubble " + rect_text(rect) + " clear of " +
+                         " s without input, in a bubble " + rect_str(rect) + " clear of " +
                          std::to_string(blockers.size()) + " figures and controls, its tail towards the figure");
     }
     // The remark goes by itself after its life.
@@ -228,11 +222,11 @@ CheckResult check_guidance(const CheckContext& context) {
     if (tip->modulate.a < 0.99f)
       reasons.push_back("the reading tip is not drawn while the footer is put away");
     else if (tip_rect.intersects(reader))
-      reasons.push_back("the reading tip " + rect_text(tip_rect) + " covers the paper " + rect_text(reader));
+      reasons.push_back("the reading tip " + rect_str(tip_rect) + " covers the paper " + rect_str(reader));
     else {
       run.shot("guidance-reading.png");
-      examined.push_back("the photo shows the tip \"" + photo_tip + "\" at " + rect_text(tip_rect) +
-                         ", clear of the paper " + rect_text(reader));
+      examined.push_back("the photo shows the tip \"" + photo_tip + "\" at " + rect_str(tip_rect) +
+                         ", clear of the paper " + rect_str(reader));
     }
     run.key(SDL_SCANCODE_A);
     run.step(1);
@@ -271,12 +265,12 @@ CheckResult check_mobile(const CheckContext& context) {
   Button* back = touch->back_button();
   const Rect2 action_rect = action->global_rect();
   if (std::fabs(action_rect.size.y - 96.0f) > 0.5f || std::fabs(action_rect.right() - 1264.0f) > 0.5f)
-    reasons.push_back("the action button is not 96 high at the safe area's right: " + rect_text(action_rect));
+    reasons.push_back("the action button is not 96 high at the safe area's right: " + rect_str(action_rect));
   else if (touch->safe_rect() != Rect2(40, 0, 1240, 800))
-    reasons.push_back("the safe rectangle is " + rect_text(touch->safe_rect()));
+    reasons.push_back("the safe rectangle is " + rect_str(touch->safe_rect()));
   else
-    examined.push_back("at 480 dpi the action button is 96 high at " + rect_text(action_rect) +
-                       " inside the safe area " + rect_text(touch->safe_rect()));
+    examined.push_back("at 480 dpi the action button is 96 high at " + rect_str(action_rect) +
+                       " inside the safe area " + rect_str(touch->safe_rect()));
   if (back->visible()) reasons.push_back("the back button shows in the study with nothing open");
   if (run.game->hud().controls_hint->text() != MobileControls::kFooterHint)
     reasons.push_back("the footer hint reads " + run.game->hud().controls_hint->text());
@@ -334,7 +328,7 @@ CheckResult check_mobile(const CheckContext& context) {
     else {
       run.shot("mobile-memory.png");
       examined.push_back("the action button opens the " + target + "; the memory shows the back button at " +
-                         rect_text(back->global_rect()));
+                         rect_str(back->global_rect()));
     }
     // Back in the study through the system's back request once the memory's lines are done.
     run.settle();
@@ -363,10 +357,10 @@ CheckResult check_mobile(const CheckContext& context) {
     if (!std::filesystem::exists(context.user_data_dir / "checkpoint.json"))
       reasons.push_back("sending the app to the background in the study did not save the checkpoint");
     else if (!back->visible() || menu.top() < 96.0f + 32.0f - 0.5f || menu.right() > 1280.0f - 16.0f + 0.5f)
-      reasons.push_back("the menu " + rect_text(menu) + " is not laid out below the back button");
+      reasons.push_back("the menu " + rect_str(menu) + " is not laid out below the back button");
     else {
       run.shot("mobile-menu.png");
-      examined.push_back("sending the app away saves the checkpoint and opens the menu at " + rect_text(menu));
+      examined.push_back("sending the app away saves the checkpoint and opens the menu at " + rect_str(menu));
     }
   }
   return reasons.empty() ? CheckResult::pass(examined) : CheckResult::fail(reasons);
