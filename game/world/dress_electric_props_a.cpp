@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kWire = "3f493e";
 constexpr float kWireRadius = 0.003f;
+constexpr float kPlateHalfDepth = 0.006f;  // the switch and outlet plates are 0.012 deep
 
 class Builder {
  public:
@@ -109,7 +110,11 @@ bool build_study(Builder& b, Room& world, VariantArray& missing) {
   add_part(*radio, "TuningBand", {0.096f, 0.131f, 0.062f}, {0.055f, 0.012f, 0.003f}, b.material("92917b"));
   add_part(*radio, "PlainKnobLow", {0.096f, 0.065f, 0.069f}, {0.022f, 0.022f, 0.013f}, b.material("454e43"));
   add_part(*radio, "PlainKnobHigh", {0.096f, 0.105f, 0.069f}, {0.022f, 0.022f, 0.013f}, b.material("454e43"));
-  b.wall_set("StudyWallElectrical", {3.706f, 1.2f, -1.9f}, -90.0f, 0.32f);
+  // The switch and outlet sit flat on the right wall's face, wherever the room shell puts it.
+  glm::vec3 switch_point{3.706f, 1.2f, -1.9f};
+  if (auto* wall = dynamic_cast<MeshInstance3D*>(shell->get_node("Architecture/RightWall")))
+    switch_point.x = world_box(*wall).position.x - kPlateHalfDepth;
+  b.wall_set("StudyWallElectrical", switch_point, -90.0f, 0.32f);
   return true;
 }
 

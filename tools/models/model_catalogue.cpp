@@ -152,36 +152,39 @@ Model cup() {
 }
 
 Model controller() {
-  // An old wired pad resting on y = 0: 0.16 wide, 0.045 high, 0.1 deep.
+  // An old wired pad resting on y = 0 on the ends of its grips, which hang below the body: 0.16
+  // wide, 0.05 high, 0.1 deep. The lead leaves the back and falls to the table.
+  constexpr float lift = 0.016f;  // how far the grips' ends hang below the body's centre line
   Model m{"assets/models/controller-v1-game-candidate.glb", "ControllerV1", {}, "韩屿's old controller"};
   Part body = part("Body", "3b4045");
-  add_rounded_slab(body.mesh, 0.12f, 0.062f, 0.026f, 0.02f, 3, {{0, 0.018f, -0.004f}});
+  add_rounded_slab(body.mesh, 0.12f, 0.062f, 0.026f, 0.02f, 3, {{0, lift + 0.018f, -0.004f}});
   add_part(m, body);
   for (int s = 0; s < 2; ++s) {
     const float side = s == 0 ? -1.0f : 1.0f;
     Part grip = part(s == 0 ? "GripLeft" : "GripRight", "353a3e");
-    add_cylinder(grip.mesh, 0.02f, 0.024f, 0.075f, 10, {{side * 0.056f, 0.016f, 0.02f}, {70, side * -18, 0}});
+    add_cylinder(grip.mesh, 0.02f, 0.024f, 0.075f, 10, {{side * 0.056f, lift + 0.016f, 0.02f}, {70, side * -18, 0}});
     add_part(m, grip);
   }
   Part dpad = part("DPad", "1e2226");
-  add_box(dpad.mesh, {0.026f, 0.006f, 0.008f}, {{-0.036f, 0.033f, -0.006f}});
-  add_box(dpad.mesh, {0.008f, 0.006f, 0.026f}, {{-0.036f, 0.033f, -0.006f}});
+  add_box(dpad.mesh, {0.026f, 0.006f, 0.008f}, {{-0.036f, lift + 0.033f, -0.006f}});
+  add_box(dpad.mesh, {0.008f, 0.006f, 0.026f}, {{-0.036f, lift + 0.033f, -0.006f}});
   add_part(m, dpad);
   const char* names[4] = {"ButtonA", "ButtonB", "ButtonX", "ButtonY"};
   const char* colours[4] = {"ac795c", "7d9a8a", "c8b46e", "8a8fb0"};
   const float offsets[4][2] = {{0.036f, 0.004f}, {0.046f, -0.006f}, {0.026f, -0.006f}, {0.036f, -0.016f}};
   for (int i = 0; i < 4; ++i) {
     Part b = part(names[i], colours[i]);
-    add_cylinder(b.mesh, 0.0045f, 0.0045f, 0.006f, 8, {{offsets[i][0], 0.033f, offsets[i][1]}});
+    add_cylinder(b.mesh, 0.0045f, 0.0045f, 0.006f, 8, {{offsets[i][0], lift + 0.033f, offsets[i][1]}});
     add_part(m, b);
   }
   Part start = part("StartSelectButtons", "5a6066");
-  add_box(start.mesh, {0.01f, 0.003f, 0.004f}, {{-0.009f, 0.032f, 0.004f}});
-  add_box(start.mesh, {0.01f, 0.003f, 0.004f}, {{0.009f, 0.032f, 0.004f}});
+  add_box(start.mesh, {0.01f, 0.003f, 0.004f}, {{-0.009f, lift + 0.032f, 0.004f}});
+  add_box(start.mesh, {0.01f, 0.003f, 0.004f}, {{0.009f, lift + 0.032f, 0.004f}});
   add_part(m, start);
   Part cable = part("Cable", "242d29");
-  add_cylinder(cable.mesh, 0.003f, 0.003f, 0.05f, 6, {{0, 0.018f, -0.06f}, {90, 0, 0}});
-  add_cylinder(cable.mesh, 0.003f, 0.003f, 0.06f, 6, {{0.02f, 0.006f, -0.105f}, {90, 40, 0}});
+  add_cylinder(cable.mesh, 0.003f, 0.003f, 0.05f, 6, {{0, lift + 0.018f, -0.06f}, {90, 0, 0}});
+  // 0.06 long from the first piece's end down to the table, turned away to the side.
+  add_cylinder(cable.mesh, 0.003f, 0.003f, 0.06f, 6, {{0.0165f, 0.0185f, -0.1047f}, {58.9f, -40, 0}});
   add_part(m, cable);
   return m;
 }

@@ -1,0 +1,115 @@
+// The dressing of the rooms as the player sees it from the eye: props stand on what carries them,
+// nothing runs into them and nothing of the room hides them; the hotel's open door turns about its
+// hinge post instead of about a point inside it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/scene/visual_instance.h"
+#include "game/world/dress_electric_props_a.h"
+#include "game/world/node_helpers.h"
+#include "game/world/study_visual.h"
+#include "tests/world/solid_boxes.h"
+#include "tests/world/world_fixture.h"
+
+namespace yt::test {
+namespace {
+
+using ::testing::IsEmpty;
+
+Aabb world_box(Node& root, const std::string& path) {
+  auto* mesh = dynamic_cast<MeshInstance3D*>(root.get_node(path));
+  EXPECT_NE(mesh, nullptr) << path;
+  return mesh ? mesh->local_aabb().transformed(mesh->global_transform()) : Aabb{};
+}
+
+glm::vec3 centre_of(Node& root, const std::string& path) { return world_box(root, path).center(); }
+
+class RoomDressing : public WorldTest {};
+
+TEST_F(RoomDressing, StudyRadioStandsOnTheLowCabinetInSightOfTheEye) {
+  for (const auto& flags : {game::VisualFlags{}, flags({"zheng_arrived"})}) {
+    world->build("S00", flags);
+    game::StudyVisual& study = *world->study_visual;
+    const std::string radio = std::string(game::ElectricPropsA::ROOT_NAME) + "/CabinetRadio";
+    const Aabb top = world_box(*study.room_shell, "LowCabinet/Top");
+    const Aabb body = world_box(study, radio + "/Case");
+    EXPECT_NEAR(body.position.y, top.end().y, 1e-4f);
+    EXPECT_GE(body.position.x, top.position.x);
+    EXPECT_LE(body.end().x, top.end().x);
+    EXPECT_GE(body.position.z, top.position.z);
+    EXPECT_LE(body.end().z, top.end().z);
+
+    const std::vector<SolidBox> boxes = solid_boxes(study);
+    EXPECT_THAT(intruders(boxes, radio), IsEmpty());
+    const glm::vec3 eye = game::StudyVisual::EYE;
+    for (const char* part : {"/Speaker", "/TuningBand", "/PlainKnobHigh"})
+      EXPECT_THAT(blockers(solid_boxes(*world->room), "StudyVisual/" + radio, eye, centre_of(study, radio + part)),
+                  IsEmpty())
+          << part;
+  }
+}
+
+TEST_F(RoomDressing, StudySwitchAndOutletLieFlatOnTheRightWall) {
+  world->build("S00", {});
+  game::StudyVisual& study = *world->study_visual;
+  const float wall_face = world_box(*study.room_shell, "Architecture/RightWall").position.x;
+  const std::string set = std::string(game::ElectricPropsA::ROOT_NAME) + "/StudyWallElectrical/";
+  for (const char* plate : {"SwitchPlate", "OutletPlate"})
+    EXPECT_NEAR(world_box(study, set + plate).end().x, wall_face, 1e-4f) << plate;
+}
+
+TEST_F(RoomDressing, GameNightPlantStandsFreeOnTheWindowSillInSight) {
+  world->build("S04", {}, "P06");
+  Node3D& scene = *world->memory_scene;
+  const std::vector<SolidBox> boxes = solid_boxes(scene);
+  EXPECT_THAT(intruders(boxes, "RoomDecorV1/WindowPlant"), IsEmpty());
+  EXPECT_THAT(intruders(boxes, "RoomDecorV1/WindowSill"), IsEmpty());
+  const Aabb sill = world_box(scene, "RoomDecorV1/WindowSill");
+  const Aabb pot = world_box(scene, "RoomDecorV1/WindowPlant/Pot");
+  EXPECT_NEAR(pot.position.y, sill.end().y, 1e-4f);
+  // Nothing of the room hides the plant or the bookcase it used to stand behind (the painted
+  // figures, outside the scene, may: they move with the story).
+  const glm::vec3 eye = world->scene_eye->global_position();
+  const struct {
+    const char* part;
+    const char* own;
+  } sights[] = {{"RoomDecorV1/WindowPlant/LeafA", "RoomDecorV1/WindowPlant"},
+                {"RoomDecorV1/WindowPlant/Pot", "RoomDecorV1/WindowPlant"},
+                {"Geometry/Bookshelf/Bookcase/ShelfC", "Geometry/Bookshelf"}};
+  for (const auto& s : sights) EXPECT_THAT(blockers(boxes, s.own, eye, centre_of(scene, s.part)), IsEmpty()) << s.part;
+}
+
+TEST_F(RoomDressing, HotelDoorTurnsAboutTheFaceOfItsHingePost) {
+  world->build("S05", {}, "P08");
+  Node3D& scene = *world->memory_scene;
+  const Aabb post = world_box(scene, "Geometry/Doorway/FrameRight");
+  auto* slab = scene.get_node_as<MeshInstance3D>("Geometry/Doorway/OpenLeaf/Leaf");
+  ASSERT_NE(slab, nullptr);
+  // The hinge edge of the leaf (its end at the leaf's origin): its room-side corner stands at the
+  // post's face towards the opening, on the frame's room side, and the edge stays out of the post.
+  const Aabb local = slab->local_aabb();
+  const glm::mat4& m = slab->global_transform();
+  const glm::vec3 room_corner(m * glm::vec4(local.end().x, 0, local.end().z, 1));
+  const glm::vec3 corridor_corner(m * glm::vec4(local.end().x, 0, local.position.z, 1));
+  EXPECT_NEAR(room_corner.x, post.position.x, 0.005f);
+  EXPECT_NEAR(room_corner.z, post.end().z, 0.005f);
+  EXPECT_LT(corridor_corner.x, post.position.x);
+
+  // Nothing runs into the leaf: not the posts, the casing, the threshold or the rug it swings over.
+  EXPECT_THAT(intruders(solid_boxes(scene), "Geometry/Doorway/OpenLeaf"), IsEmpty());
+
+  // Its hardware and the screws of the entry details turned with it: the front plate's screws
+  // still sit on the plate, and the plate on the leaf's room-side face.
+  for (const char* part : {"Geometry/Doorway/OpenLeaf/DoorLeafHardware/FrontBackplate",
+                           "Geometry/Doorway/OpenLeaf/DoorLeafHardware/FrontBackplate/BackplateFixings/ScrewTop"}) {
+    const glm::vec3 c = centre_of(scene, part);
+    const glm::vec3 in_leaf = glm::vec3(glm::inverse(m) * glm::vec4(c, 1));
+    EXPECT_GT(in_leaf.z, local.end().z) << part;
+    EXPECT_LT(in_leaf.z, local.end().z + 0.02f) << part;
+    EXPECT_GT(in_leaf.x, local.position.x) << part;
+    EXPECT_LT(in_leaf.x, local.end().x) << part;
+  }
+}
+
+}  // namespace
+}  // namespace yt::test

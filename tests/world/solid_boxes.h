@@ -1,0 +1,118 @@
+#pragma once
+// The visible pieces of a built room as turned boxes in world space, for the checks that a prop
+// stands free (no other piece runs into it) and can be seen (nothing stands between it and the
+// eye). A mesh's box is its local bounds carried by its global transform, turned with it, so a
+// door leaf at 65 degrees is a thin slab and not the large axis box round it.
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/scene/visual_instance.h"
+
+namespace yt::test {
+
+struct SolidBox {
+  std::string path;  // relative to the root the boxes were collected from
+  glm::vec3 centre{0.0f};
+  std::array<glm::vec3, 3> axis{};  // unit axes in world space
+  glm::vec3 half{0.0f};             // half extents along the axes
+};
+
+inline SolidBox solid_box(const GeometryInstance3D& mesh, const Node& root) {
+  const Aabb local = mesh.local_aabb();
+  const glm::mat4& m = mesh.global_transform();
+  SolidBox box;
+  box.path = mesh.path_from(&root);
+  box.centre = glm::vec3(m * glm::vec4(local.center(), 1.0f));
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 column(m[i]);
+    const float length = glm::length(column);
+    box.axis[i] = length > 0.0f ? column / length : glm::vec3(i == 0, i == 1, i == 2);
+    box.half[i] = local.size[i] * 0.5f * length;
+  }
+  return box;
+}
+
+// Every visible mesh and sprite under `root`.
+inline std::vector<SolidBox> solid_boxes(Node& root) {
+  std::vector<SolidBox> out;
+  root.visit([&](Node& n) {
+    auto* g = dynamic_cast<GeometryInstance3D*>(&n);
+    if (g && g->is_visible_in_tree() && g->local_aabb().size != glm::vec3(0.0f)) out.push_back(solid_box(*g, root));
+  });
+  return out;
+}
+
+inline float extent_along(const SolidBox& b, glm::vec3 direction) {
+  float r = 0.0f;
+  for (int i = 0; i < 3; ++i) r += b.half[i] * std::abs(glm::dot(b.axis[i], direction));
+  return r;
+}
+
+// True when the two boxes share a volume deeper than `margin` on every separating axis: touching
+// faces and a resting contact do not count.
+inline bool interpenetrate(const SolidBox& a, const SolidBox& b, float margin = 0.001f) {
+  std::vector<glm::vec3> axes(a.axis.begin(), a.axis.end());
+  axes.insert(axes.end(), b.axis.begin(), b.axis.end());
+  for (const glm::vec3& u : a.axis)
+    for (const glm::vec3& v : b.axis) {
+      const glm::vec3 c = glm::cross(u, v);
+      if (glm::length(c) > 1e-4f) axes.push_back(glm::normalize(c));
+    }
+  const glm::vec3 d = b.centre - a.centre;
+  for (const glm::vec3& axis : axes)
+    if (std::abs(glm::dot(d, axis)) >= extent_along(a, axis) + extent_along(b, axis) - margin) return false;
+  return true;
+}
+
+// True when the segment from `from` to `to` passes through the box.
+inline bool crosses(const SolidBox& b, glm::vec3 from, glm::vec3 to) {
+  float t0 = 0.0f, t1 = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float start = glm::dot(from - b.centre, b.axis[i]);
+    const float step = glm::dot(to - from, b.axis[i]);
+    if (std::abs(step) < 1e-9f) {
+      if (std::abs(start) > b.half[i]) return false;
+      continue;
+    }
+    float near = (-b.half[i] - start) / step, far = (b.half[i] - start) / step;
+    if (near > far) std::swap(near, far);
+    t0 = std::max(t0, near);
+    t1 = std::min(t1, far);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+inline bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// The paths of the boxes outside `own` (a path prefix) that run into any box under `own`.
+inline std::vector<std::string> intruders(const std::vector<SolidBox>& boxes, const std::string& own,
+                                          const std::vector<std::string>& allowed = {}) {
+  std::vector<std::string> out;
+  for (const SolidBox& mine : boxes) {
+    if (!starts_with(mine.path, own)) continue;
+    for (const SolidBox& other : boxes) {
+      if (starts_with(other.path, own)) continue;
+      if (std::any_of(allowed.begin(), allowed.end(), [&](const std::string& a) { return starts_with(other.path, a); }))
+        continue;
+      if (interpenetrate(mine, other)) out.push_back(mine.path + " / " + other.path);
+    }
+  }
+  return out;
+}
+
+// The paths of the boxes outside `own` that stand between `eye` and `target`.
+inline std::vector<std::string> blockers(const std::vector<SolidBox>& boxes, const std::string& own, glm::vec3 eye,
+                                         glm::vec3 target) {
+  std::vector<std::string> out;
+  for (const SolidBox& b : boxes)
+    if (!starts_with(b.path, own) && crosses(b, eye, target)) out.push_back(b.path);
+  return out;
+}
+
+}  // namespace yt::test
