@@ -257,6 +257,37 @@ TEST_F(BubblePlacerTest, ABubbleTooTallBelowTheDocumentRaisesThePanel) {
   EXPECT_LE(p.rect.bottom(), 750.0f + 0.01f);
 }
 
+// The phone's reader is already asked as short as it goes but its content keeps it tall:
+// the line goes beside the panel instead of hanging off the window's bottom edge.
+TEST_F(BubblePlacerTest, ABubbleWithNoRoomUnderAPanelThatCannotComeUpGoesBesideIt) {
+  frame.document_open = true;
+  frame.overlay_safe = Rect2(0, 0, 1280, 800);
+  frame.document_rect = Rect2(400, 96, 480, 592);  // its bottom at 688, lower than asked
+  frame.document_bottom_anchor = 0.65f;
+  frame.text = "那会儿，我们已经在旅店了。";
+  const BubblePlacement p = place();
+  EXPECT_FALSE(p.document_bottom_anchor.has_value());
+  EXPECT_FALSE(p.rect.intersects(frame.document_rect));
+  EXPECT_GE(p.rect.left(), 16.0f);
+  EXPECT_LE(p.rect.right(), 1264.0f);
+  EXPECT_GE(p.rect.top(), 16.0f);
+  EXPECT_LE(p.rect.bottom(), 750.0f);
+  EXPECT_NEAR(p.rect.bottom(), 688.0f, 0.5f);  // level with the panel's bottom
+}
+
+TEST(BesideDocument, TakesTheSpeakersSideThenTheOtherThenTheLowestPlaceInTheArea) {
+  const Rect2 area(16, 16, 1248, 768);
+  const Rect2 phone(400, 96, 480, 592);
+  const glm::vec2 extent(138, 136);
+  EXPECT_EQ(beside_document(phone, extent, area, 750, 900, {}), glm::vec2(896, 552));
+  EXPECT_EQ(beside_document(phone, extent, area, 750, 100, {}), glm::vec2(400 - 16 - 138, 552));
+  // A control on the speaker's side sends it to the other.
+  EXPECT_EQ(beside_document(phone, extent, area, 750, 900, {Rect2(880, 500, 200, 100)}), glm::vec2(246, 552));
+  // A panel as wide as the window leaves only its lower edge: whole, as low as allowed.
+  const glm::vec2 low = beside_document(Rect2(16, 96, 1248, 680), extent, area, 750, 640, {});
+  EXPECT_EQ(low, glm::vec2(640 - 69, 750 - 136));
+}
+
 TEST_F(BubblePlacerTest, ASpeakerBehindTheCameraIsPointedAtFromTheEdgeWhileReading) {
   frame.document_open = true;
   frame.document_rect = Rect2(240, 20, 800, 500);

@@ -1,6 +1,7 @@
 #include "game/hud/placement/bubble_placer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/scene/node3d.h"
@@ -29,6 +30,26 @@ Rect2 bubble_safe_area(glm::vec2 window, const std::optional<Rect2>& overlay_saf
   }
   safe.size = glm::max(safe.size, glm::vec2(0.0f));
   return safe;
+}
+
+glm::vec2 beside_document(const Rect2& document, glm::vec2 extent, const Rect2& area, float bottom_limit,
+                          float toward_x, const std::vector<Rect2>& controls) {
+  const float lowest = std::max(area.top(), std::min(area.bottom(), bottom_limit) - extent.y);
+  const float y = std::clamp(document.bottom() - extent.y, area.top(), lowest);
+  const glm::vec2 right(document.right() + 16.0f, y);
+  const glm::vec2 left(document.left() - 16.0f - extent.x, y);
+  auto free = [&](glm::vec2 at) {
+    const Rect2 r(at, extent);
+    if (r.left() < area.left() || r.right() > area.right()) return false;
+    for (const Rect2& c : controls)
+      if (r.intersects(c)) return false;
+    return true;
+  };
+  const bool right_first = toward_x >= document.center().x;
+  for (const glm::vec2& at : right_first ? std::array{right, left} : std::array{left, right})
+    if (free(at)) return at;
+  const float x = std::clamp(area.center().x - extent.x * 0.5f, area.left(), std::max(area.left(), area.right() - extent.x));
+  return {x, lowest};
 }
 
 float bubble_width(float m, float maximum) {
@@ -236,6 +257,15 @@ BubblePlacement BubblePlacer::place(const BubbleFrame& f, const TextMeasure& mea
 
   // Inside the safe area, top-left first.
   position = glm::max(glm::min(position, safe.end() - chosen_extent), safe.position);
+  // Under a panel that is already as short as it can be, there may be no room left: the
+  // line is not cut off at the window's edge but put beside the panel.
+  if (f.document_open && !out.document_bottom_anchor && chosen_extent.y > safe.size.y) {
+    const Rect2 area = (f.overlay_safe ? *f.overlay_safe : Rect2({0.0f, 0.0f}, window)).grow(-16.0f);
+    std::vector<Rect2> controls;
+    for (const ScreenControl& c : f.controls) controls.push_back(c.rect.grow(kControlMargin));
+    position = beside_document(f.document_rect, chosen_extent, area, window.y - 50.0f,
+                               on_screen ? face.center().x : target.x, controls);
+  }
   layout_key_ = key;
   layout_ = {position, chosen_extent, target, fit, true};
 

@@ -73,6 +73,13 @@ std::string speaker_actor_id(const std::string& speaker);
 Rect2 bubble_safe_area(glm::vec2 window, const std::optional<Rect2>& overlay_safe, bool document_open,
                        float document_bottom);
 
+// Where a bubble goes that does not fit under an open document whose panel cannot come up
+// any further (its own content needs the height): beside the panel, level with its bottom,
+// on the side of `toward` first, clear of `controls`; with no room on either side, as low as
+// `bottom_limit` allows over the panel's edge. The top-left corner, always inside `area`.
+glm::vec2 beside_document(const Rect2& document, glm::vec2 extent, const Rect2& area, float bottom_limit,
+                          float toward_x, const std::vector<Rect2>& controls);
+
 // Width of a bubble for a text m pixels wide on one line: wide for short texts, about
 // kMaximumAspect times its height for long ones, within [min(96, maximum), maximum].
 float bubble_width(float single_line_width, float maximum);
