@@ -280,7 +280,9 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   for (const auto& [name, bus] : rows) {
     auto* volume_row = menu_box->add<HBoxContainer>(std::string("Volume") + bus);
     volume_row->separation = 12;
-    _label(*volume_row, name, 24);
+    // The touch overlay makes the sliders finger-high: the name and the percentage stay level
+    // with the slider's track rather than at the top of the row.
+    _label(*volume_row, name, 24)->size_flags_vertical = size_shrink_center;
     auto* slider = volume_row->add<HSlider>("Slider");
     slider->min_value = 0.0;
     slider->max_value = 1.0;
@@ -296,6 +298,7 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
     auto* percent = _label(*volume_row, volume_percent_text(slider->value()), 24, kMuted);
     percent->horizontal_alignment = HAlign::right;
     percent->custom_minimum_size.x = 48;
+    percent->size_flags_vertical = size_shrink_center;
     hud.volume_values[bus] = percent;
   }
   hud.exit_button = _button(*menu_box, "离开游戏", actions.quit);

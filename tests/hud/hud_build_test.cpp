@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/render/canvas.h"
+#include "engine/ui/painter.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/ui_tree.h"
 #include "game/hud/hud.h"
@@ -81,6 +83,30 @@ TEST_F(BuiltHud, VolumeRowsStartAtTheBusLevelsAMutedBusAtZero) {
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].first, "Ambience");
   EXPECT_DOUBLE_EQ(changes[0].second, 0.0);
+}
+
+// Where a label's text is drawn: the vertical middle of its glyphs, in window pixels.
+float drawn_text_middle(Label& label) {
+  CanvasList list;
+  Painter painter(list, label.global_position(), Color(1, 1, 1, 1), CanvasFilter::nearest);
+  label.draw(painter);
+  float top = 1e9f, bottom = -1e9f;
+  for (const CanvasVertex& v : list.vertices()) top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+  return list.vertices().empty() ? -1.0f : (top + bottom) * 0.5f;
+}
+
+TEST_F(BuiltHud, AVolumeRowKeepsItsTextsLevelWithAFingerHighSlider) {
+  for (auto& [bus, slider] : hud.volume_sliders) slider->custom_minimum_size.y = 64;  // as on a touch screen
+  hud.menu->show();
+  tree->layout();
+  for (auto& [bus, slider] : hud.volume_sliders) {
+    SCOPED_TRACE(bus);
+    auto* name = dynamic_cast<Label*>(slider->parent()->child(0));
+    ASSERT_NE(name, nullptr);
+    const float middle = slider->global_rect().center().y;
+    EXPECT_NEAR(drawn_text_middle(*name), middle, 3.0f);
+    EXPECT_NEAR(drawn_text_middle(*hud.volume_values.at(bus)), middle, 3.0f);
+  }
 }
 
 TEST(VolumePercent, RoundsToWholePercent) {
