@@ -257,6 +257,22 @@ TEST_F(BubblePlacerTest, ABubbleTooTallBelowTheDocumentRaisesThePanel) {
   EXPECT_LE(p.rect.bottom(), 750.0f + 0.01f);
 }
 
+// The bubble's wrapped label reports the minimum height of its width on the last frame: a
+// bubble that was narrow (or never placed) before a long line must not stretch the new one.
+TEST_F(BubblePlacerTest, AStaleContentHeightDoesNotStretchTheBubble) {
+  frame.document_open = true;
+  frame.document_rect = Rect2(240, 20, 800, 480);
+  frame.document_bottom_anchor = 500.0f / 800.0f;
+  frame.bubble_minimum = {36, 208};  // "这张是哪年拍的？" one glyph per line in a 36-pixel bubble
+  frame.text = "这张是哪年拍的？";
+  const BubblePlacement below = place();
+  EXPECT_EQ(below.rect.size.y, bubble_height(measure, frame.text, below.rect.size.x));
+  frame.document_open = false;
+  const BubblePlacement beside = place(2);
+  ASSERT_TRUE(beside.fit);
+  EXPECT_EQ(beside.rect.size.y, bubble_height(measure, frame.text, beside.rect.size.x));
+}
+
 // The phone's reader is already asked as short as it goes but its content keeps it tall:
 // the line goes beside the panel instead of hanging off the window's bottom edge.
 TEST_F(BubblePlacerTest, ABubbleWithNoRoomUnderAPanelThatCannotComeUpGoesBesideIt) {

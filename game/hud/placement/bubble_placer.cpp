@@ -146,7 +146,10 @@ BubblePlacement BubblePlacer::place(const BubbleFrame& f, const TextMeasure& mea
       safe = bubble_safe_area(window, f.overlay_safe, true, anchor * window.y + f.document_bottom_offset);
     }
   }
-  const glm::vec2 extent = glm::max(glm::vec2(width, height), f.bubble_minimum);
+  // The bubble grows to its content's minimum width. Its height is the text wrapped at the
+  // width chosen here: the wrapped label's own minimum height follows the width it had on the
+  // last frame (a narrow earlier bubble, or none yet) and would stretch this one.
+  const glm::vec2 extent(std::max(width, f.bubble_minimum.x), height);
 
   // Who speaks.
   const std::string actor = speaker_actor_id(f.speaker);

@@ -41,7 +41,7 @@ struct BubbleFrame {
   std::vector<ScreenControl> controls;  // the visible title plate, menu, return and continue buttons
   bool continue_visible = false;
   Rect2 continue_rect;
-  glm::vec2 bubble_minimum{0.0f};  // the bubble's minimum size for its content
+  glm::vec2 bubble_minimum{0.0f};  // the bubble's minimum size for its content (its width counts)
 };
 
 struct BubblePlacement {
