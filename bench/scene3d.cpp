@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
 #include "bench/window.h"
@@ -74,12 +76,20 @@ void BM_RenderFrame(benchmark::State& state) {
   glFinish();
   // The camera turns a little every frame, as when the player looks around: the whole
   // picture is drawn again (an unchanged one would be kept, see below).
+  // The rasteriser's threads do most of the work and the CPU column counts this thread only:
+  // the CPU time of the whole process per frame is a counter of its own.
   int frame = 0;
+  timespec cpu_start{}, cpu_end{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_start);
   for (auto _ : state) {
     s.camera->set_rotation_degrees({-14.5f, (++frame % 2) ? 0.01f : 0.0f, 0});
     renderer.render(*s.view);
     glFinish();
   }
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_end);
+  const double cpu_ms = (static_cast<double>(cpu_end.tv_sec - cpu_start.tv_sec) * 1e3 +
+                         static_cast<double>(cpu_end.tv_nsec - cpu_start.tv_nsec) * 1e-6);
+  state.counters["all_threads_ms"] = cpu_ms / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["drawn"] = renderer.stats().draws;
   state.counters["culled"] = renderer.stats().culled;
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);

@@ -803,10 +803,13 @@ struct GlRenderer::Impl {
       out->light_count = item.light_count;
       features |= light_count_feature(item.light_count) | light_kinds_feature(order.directional, order.spot);
     }
-    if ((features & kLit) && item.dense && !look.custom) features = (features | kVertexLighting) & ~kSpecular;
     if (item.kind == DrawItem::Kind::mesh) {
       if (auto* sm = dynamic_cast<const StandardMaterial*>(item.material); sm && !sm->receive_shadows)
         features &= ~(kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1);
+    }
+    if ((features & kLit) && item.dense && !look.custom) {
+      features |= kVertexLighting;
+      if (!vertex_gives_final_colour(features)) features &= ~kSpecular;
     }
     SurfaceProgram* p = nullptr;
     if (look.custom) {

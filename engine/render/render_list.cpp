@@ -19,8 +19,13 @@ glm::vec3 srgb_to_linear(Color c) {
 namespace {
 
 // Average screen area of a triangle (over the whole surface) at or under which a surface is
-// lit per vertex.
+// lit per vertex. Diffuse light and the broad highlight of a rough surface change slowly over
+// a finely divided surface, whose normals turn by a few degrees from corner to corner (a
+// closed surface of n triangles: about sqrt(4 pi / n) radians), so such a surface is lit at
+// its corners over larger triangles than a coarse one or a sharp highlight allow.
 constexpr float kDensePixelsPerTriangle = 64.0f;
+constexpr float kDensePixelsPerTriangleBroadLight = 256.0f;
+constexpr size_t kFinelyDividedTriangles = 256;
 
 bool box_outside_planes(const Aabb& box, const std::array<Plane, 6>& planes) {
   for (const Plane& p : planes) {
@@ -56,6 +61,14 @@ bool needs_full_detail(const Material* m) {
   if (!m) return false;
   if (auto* s = dynamic_cast<const StandardMaterial*>(m)) return s->has_albedo_texture() || s->vertex_color_as_albedo;
   return true;
+}
+
+// A highlight that per-vertex lighting would blur or lose: a glossy surface, or any highlight
+// on a textured one (its per-vertex variant carries no highlight).
+bool sharp_highlight(const Material* m) {
+  auto* s = dynamic_cast<const StandardMaterial*>(m);
+  if (!s || s->shading == Shading::unshaded || s->specular <= 0 || s->roughness >= 0.98f) return false;
+  return s->roughness < 0.5f || s->has_albedo_texture();
 }
 
 bool material_transparent(const Material* m) {
@@ -205,7 +218,7 @@ struct Walker {
     base.lod_distance = base.depth - radius;
     base.lod_scale = max_axis_scale(model);
     // Screen area of the mesh's bounding sphere, to tell dense meshes: those whose triangles
-    // cover 64 pixels or fewer on average (about 32 for the half that faces the eye). Lit per
+    // cover few pixels on average (half as many for the half that faces the eye). Lit per
     // vertex, such a surface looks the same as lit per pixel, while each pixel costs a small
     // part of the per-pixel lighting.
     const float radius_px = radius / std::max(base.depth, 0.05f) * focal_px;
@@ -213,7 +226,10 @@ struct Walker {
     for (size_t i = 0; i < m.mesh->surfaces.size(); ++i) {
       DrawItem item = base;
       item.surface = i;
-      item.dense = static_cast<float>(m.mesh->surfaces[i].triangle_count()) > area_px / kDensePixelsPerTriangle;
+      const size_t triangles = m.mesh->surfaces[i].triangle_count();
+      const bool broad_light = triangles >= kFinelyDividedTriangles && !sharp_highlight(m.active_material(i).get());
+      const float per_triangle = broad_light ? kDensePixelsPerTriangleBroadLight : kDensePixelsPerTriangle;
+      item.dense = static_cast<float>(triangles) > area_px / per_triangle;
       // Every pass of a surface draws the same triangles, or the blended ones fight the depth.
       int passes = 0;
       for (const Material* mat = m.active_material(i).get(); passes == 0 || mat; ++passes) {

@@ -49,8 +49,9 @@ struct DrawItem {
   glm::vec4 uv_rect{0, 0, 1, 1};  // for quads: uv offset (xy) and scale (zw)
   float depth = 0;  // distance along the view axis of the box centre
   bool transparent = false;
-  // The surface's triangles cover kDensePixelsPerTriangle pixels or fewer each on screen:
-  // lighting per vertex looks the same there and saves most of the fragment work.
+  // The surface's triangles are small on screen for its shape and light (see
+  // kDensePixelsPerTriangle): lighting per vertex looks the same there and saves most of the
+  // fragment work.
   bool dense = false;
   // For the choice of a level of detail (meshes): the view depth of the nearest point of the
   // object's bounding sphere (0 or less: the eye is inside it) and its largest axis scale.

@@ -9,18 +9,21 @@ namespace {
 
 // The stage inputs and outputs a variant needs, derived from its features: the software
 // rasteriser sets up and interpolates every varying of every triangle, used or not.
+int shadow_slot_count(std::uint32_t f) {
+  return ((f & kShadow2D0) ? 1 : 0) + ((f & kShadow2D1) ? 1 : 0) + ((f & kShadowCube0) ? 1 : 0) + ((f & kShadowCube1) ? 1 : 0);
+}
+
 std::string derived_defines(std::uint32_t f, bool custom) {
   const bool lit = f & kLit;
   const bool per_vertex = lit && (f & kVertexLighting) && !custom;
-  const int planar_slots = ((f & kShadow2D0) ? 1 : 0) + ((f & kShadow2D1) ? 1 : 0);
   const int cube_slots = ((f & kShadowCube0) ? 1 : 0) + ((f & kShadowCube1) ? 1 : 0);
-  // Lit per vertex with no texture and at most one shadowed light: the vertex gives the final
-  // colours with that light blocked and passing, the pixel only mixes them by its shadow.
-  const bool vertex_tone = per_vertex && !(f & kTexture) && planar_slots + cube_slots <= 1;
+  // The vertex gives the final colours with the shadowed light blocked and passing, the pixel
+  // only mixes them by its shadow.
+  const bool vertex_tone = !custom && vertex_gives_final_colour(f);
   std::string d;
   if (per_vertex) d += "#define PER_VERTEX_LIGHT\n";
   if (vertex_tone) d += "#define VERTEX_TONE\n";
-  d += "#define SHADOW_SLOTS " + std::to_string(planar_slots + cube_slots) + "\n";
+  d += "#define SHADOW_SLOTS " + std::to_string(shadow_slot_count(f)) + "\n";
   if (custom || (lit && !per_vertex) || (per_vertex && cube_slots > 0)) d += "#define WORLD_VARYINGS\n";
   if (custom || (f & kTexture)) d += "#define UV_VARYING\n";
   if (custom || ((f & kVertexColor) && !vertex_tone)) d += "#define COLOR_VARYING\n";
@@ -155,20 +158,47 @@ uniform float u_lod_error;
 // shadow slot so that the fragment can apply its shadow lookup to them alone.
 vec3 irradiance;
 vec3 slot_light[4];
+#if defined(VERTEX_TONE) && defined(SPECULAR)
+// Highlights reflected toward the eye, kept apart the same way. Only broad highlights are
+// lit here (rough surfaces): they change over a triangle as slowly as the diffuse light.
+uniform vec3 u_camera_position;
+uniform float u_roughness;
+uniform float u_specular;
+vec3 highlight;
+vec3 slot_highlight[4];
+vec3 eye_dir;
+float shininess;
+#endif
 
 void add_vertex_light(int i, vec3 n, vec3 l, float falloff) {
-  vec3 c = u_light_color[i].rgb * (max(dot(n, l), 0.0) * falloff);
+  float ndl = max(dot(n, l), 0.0);
+  vec3 c = u_light_color[i].rgb * (ndl * falloff);
   vec4 pick = u_light_shadow[i];
   irradiance += c * u_light_params[i].w;
   slot_light[0] += c * pick.x;
   slot_light[1] += c * pick.y;
   slot_light[2] += c * pick.z;
   slot_light[3] += c * pick.w;
+#if defined(VERTEX_TONE) && defined(SPECULAR)
+  vec3 h = normalize(l + eye_dir);
+  vec3 s = c * (pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13);
+  highlight += s * u_light_params[i].w;
+  slot_highlight[0] += s * pick.x;
+  slot_highlight[1] += s * pick.y;
+  slot_highlight[2] += s * pick.z;
+  slot_highlight[3] += s * pick.w;
+#endif
 }
 
 void light_vertex(vec3 p, vec3 n) {
   irradiance = u_ambient;
   for (int k = 0; k < 4; ++k) slot_light[k] = vec3(0.0);
+#if defined(VERTEX_TONE) && defined(SPECULAR)
+  highlight = vec3(0.0);
+  for (int k = 0; k < 4; ++k) slot_highlight[k] = vec3(0.0);
+  eye_dir = normalize(u_camera_position - p);
+  shininess = 2.0 / max(u_roughness * u_roughness * u_roughness * u_roughness, 0.002) - 2.0;
+#endif
   for (int i = 0; i < DIRECTIONAL_COUNT; ++i) add_vertex_light(i, n, u_light_position[i].xyz, 1.0);
   for (int i = DIRECTIONAL_COUNT; i < POINT_END; ++i) {
     vec3 l;
@@ -192,6 +222,20 @@ void light_vertex(vec3 p, vec3 n) {
 #endif
 #ifndef SHADOWCUBE_1
   irradiance += slot_light[3];
+#endif
+#if defined(VERTEX_TONE) && defined(SPECULAR)
+#ifndef SHADOW2D_0
+  highlight += slot_highlight[0];
+#endif
+#ifndef SHADOW2D_1
+  highlight += slot_highlight[1];
+#endif
+#ifndef SHADOWCUBE_0
+  highlight += slot_highlight[2];
+#endif
+#ifndef SHADOWCUBE_1
+  highlight += slot_highlight[3];
+#endif
 #endif
 }
 
@@ -246,9 +290,16 @@ void shade_vertex(vec3 p, vec3 n) {
 #ifdef EMISSION
   emission = u_emission;
 #endif
+#ifdef SPECULAR
+  vec3 f0 = mix(vec3(0.04 * u_specular * 2.0), albedo.rgb, u_metallic);
+  emission += f0 * highlight;
+#endif
   v_dark = vec4(linear_to_srgb(tone_map(diffuse * irradiance + emission)), albedo.a);
 #if SHADOW_SLOTS > 0
   vec3 shadowed = slot_light[0] + slot_light[1] + slot_light[2] + slot_light[3];
+#ifdef SPECULAR
+  emission += f0 * (slot_highlight[0] + slot_highlight[1] + slot_highlight[2] + slot_highlight[3]);
+#endif
   v_lit = linear_to_srgb(tone_map(diffuse * (irradiance + shadowed) + emission));
 #endif
 #else
@@ -665,6 +716,10 @@ bool take_function(std::string* code, const std::string& name, std::string* body
 }
 
 }  // namespace
+
+bool vertex_gives_final_colour(std::uint32_t f) {
+  return (f & kLit) && (f & kVertexLighting) && !(f & kTexture) && shadow_slot_count(f) <= 1;
+}
 
 bool split_custom_shader(const std::string& code, CustomShaderParts* out, std::string* error) {
   std::string rest = code;

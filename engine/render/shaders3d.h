@@ -38,6 +38,11 @@ inline std::uint32_t light_kinds_feature(int directional, int spot) {
   return static_cast<std::uint32_t>(directional) << kDirectionalCountShift | static_cast<std::uint32_t>(spot) << kSpotCountShift;
 }
 
+// A variant lit per vertex whose vertices give the final colour (no texture, at most one
+// shadowed light): the pixels only mix two colours by their shadow. It can carry highlights;
+// the other per-vertex variants cannot.
+bool vertex_gives_final_colour(std::uint32_t features);
+
 // What the tone curve of a view needs of its white point, worked out once per view instead of
 // per pixel: 1 / white^2 (Reinhard), 1 / filmic(white) (filmic), else 1.
 float tone_white_factor(std::uint32_t features, float white);

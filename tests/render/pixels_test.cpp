@@ -333,19 +333,34 @@ TEST_F(RenderPixels, SpotLightLightsItsConeAndShadowsInsideIt) {
 
 namespace {
 
-TEST_F(RenderPixels, DenseMeshesLitPerVertexMatchPerPixelLighting) {
+struct DenseLightingCase {
+  const char* name;
+  float metallic;
+  float roughness;
+  bool highlight;  // brightest half-way between the light and the eye, else facing the light
+  int bright_at_least;
+  int dark_at_most;  // on the side turned away from the light
+  // The coarse sphere's eight-sided normals place a highlight less exactly than its light.
+  int alike_within;
+};
+
+class DenseLighting : public RenderPixels, public testing::WithParamInterface<DenseLightingCase> {};
+
+TEST_P(DenseLighting, DenseMeshesLitPerVertexMatchPerPixelLighting) {
   // The same sphere twice: coarse (triangles of far more than 64 pixels, lit per pixel) and
   // with 64 x 64 segments (small on screen, lit per vertex). Their lit and unlit sides come
-  // out alike.
+  // out alike: diffuse light for a grey one, the broad highlight alone for a rough metal one.
+  const DenseLightingCase& c = GetParam();
   view.set_size({640, 400});
   env->environment.ambient = yt::Color(1, 1, 1);
   env->environment.ambient_energy = 0.1f;
-  auto grey = yt::make_color_material(yt::Color(0.8f, 0.8f, 0.8f));
+  auto material = yt::make_color_material(yt::Color(0.8f, 0.8f, 0.8f), c.roughness);
+  material->metallic = c.metallic;
   auto* coarse = view.add<yt::MeshInstance3D>("Coarse", yt::make_sphere_mesh(0.5f, 1.0f, 8, 4));
-  coarse->material_override = grey;
+  coarse->material_override = material;
   coarse->set_position({-0.7f, 0, -6});
   auto* dense = view.add<yt::MeshInstance3D>("Dense", yt::make_sphere_mesh(0.5f, 1.0f, 64, 64));
-  dense->material_override = grey;
+  dense->material_override = material;
   dense->set_position({0.7f, 0, -6});
   auto* sun = view.add<yt::DirectionalLight3D>("Sun");
   sun->look_at({-1, 0, 0});  // light from +X
@@ -357,11 +372,23 @@ TEST_F(RenderPixels, DenseMeshesLitPerVertexMatchPerPixelLighting) {
     const glm::vec2 px = camera->unproject_position(p);
     return at(img, static_cast<int>(px.x), static_cast<int>(px.y)).luma();
   };
+  // The brightest point of a sphere of radius 0.5 at `centre` (the eye is at the origin).
+  auto brightest = [&](glm::vec3 centre) {
+    const glm::vec3 to_light(1, 0, 0);
+    const glm::vec3 n = c.highlight ? glm::normalize(to_light + glm::normalize(-centre)) : glm::normalize(glm::vec3(0.35f, 0, 0.3f));
+    return centre + 0.45f * n;
+  };
   for (float cx : {-0.7f, 0.7f}) {
-    EXPECT_GT(luma({cx + 0.35f, 0, -5.7f}), 170) << cx;  // facing the light
-    EXPECT_LT(luma({cx - 0.35f, 0, -5.7f}), 90) << cx;   // turned away: ambient only
+    EXPECT_GT(luma(brightest({cx, 0, -6})), c.bright_at_least) << cx;
+    EXPECT_LT(luma({cx - 0.35f, 0, -5.7f}), c.dark_at_most) << cx;
   }
-  EXPECT_NEAR(luma({0.7f + 0.35f, 0, -5.7f}), luma({-0.7f + 0.35f, 0, -5.7f}), 12);
+  EXPECT_NEAR(luma(brightest({0.7f, 0, -6})), luma(brightest({-0.7f, 0, -6})), c.alike_within);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Materials, DenseLighting,
+    testing::Values(DenseLightingCase{"MatteGrey", 0.0f, 1.0f, false, 170, 90, 12},
+                    DenseLightingCase{"RoughMetal", 1.0f, 0.6f, true, 60, 20, 24}),
+    [](const testing::TestParamInfo<DenseLightingCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

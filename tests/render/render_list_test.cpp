@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/image.h"
 #include "engine/render/renderer3d.h"
 #include "engine/scene/lights.h"
 #include "engine/scene/visual_instance.h"
@@ -74,6 +75,44 @@ TEST_F(RenderListFixture, EachObjectGetsTheLightsInRangeUpToEight) {
     if (l.kind == yt::LightItem::Kind::omni) {
       EXPECT_GT(l.color.r, 2.5f);
     }
+  }
+}
+
+// Which surfaces are lit per vertex: small triangles always; larger ones only on a finely
+// divided surface without a sharp highlight.
+TEST_F(RenderListFixture, PerVertexLightingForSmallTrianglesOrFineSurfacesWithBroadLight) {
+  struct Case {
+    const char* name;
+    int segments, rings;  // of a sphere of radius 1
+    float roughness;
+    bool textured;
+    float distance;
+    bool dense;
+  };
+  const Case cases[] = {
+      // 32 x 32 segments (1984 triangles) close up: about 130 pixels per triangle.
+      {"fine matte close up", 32, 32, 1.0f, false, 1.6f, true},
+      {"fine rough close up", 32, 32, 0.7f, false, 1.6f, true},
+      {"fine glossy close up", 32, 32, 0.3f, false, 1.6f, false},
+      {"fine rough textured close up", 32, 32, 0.7f, true, 1.6f, false},
+      // About 20 pixels per triangle.
+      {"fine glossy far off", 32, 32, 0.3f, false, 4.0f, true},
+      // 8 x 4 segments: normals too far apart for larger triangles, wherever it is.
+      {"coarse matte close up", 8, 4, 1.0f, false, 1.6f, false},
+      {"coarse matte far off", 8, 4, 1.0f, false, 30.0f, true},
+  };
+  for (const Case& c : cases) {
+    yt::OffscreenView v{"View", {640, 400}};
+    auto* cam = v.add<yt::Camera3D>("Camera");
+    v.set_camera(cam);
+    auto m = yt::make_color_material(yt::Color(0.6f, 0.6f, 0.6f), c.roughness);
+    if (c.textured) m->albedo_image = std::make_shared<yt::Image>(yt::Image{1, 1, {200, 200, 200, 255}});
+    auto* sphere = v.add<yt::MeshInstance3D>("Sphere", yt::make_sphere_mesh(1.0f, 2.0f, c.segments, c.rings));
+    sphere->material_override = m;
+    sphere->set_position({0, 0, -c.distance});
+    renderer.render(v);
+    ASSERT_EQ(renderer.last_list().opaque.size(), 1u) << c.name;
+    EXPECT_EQ(renderer.last_list().opaque[0].dense, c.dense) << c.name;
   }
 }
 
