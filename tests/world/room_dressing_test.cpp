@@ -2,6 +2,8 @@
 // nothing runs into them and nothing of the room hides them; the hotel's open door turns about its
 // hinge post instead of about a point inside it.
 #include <gmock/gmock.h>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "engine/scene/visual_instance.h"
@@ -110,6 +112,42 @@ TEST_F(RoomDressing, HotelDoorTurnsAboutTheFaceOfItsHingePost) {
     EXPECT_LT(in_leaf.x, local.end().x) << part;
   }
 }
+
+
+// Turning as far as the look allows (60 degrees either way, 30 down, 20 up, plus half the view),
+// every line of sight ends on something of the room: no wall is missing behind the player.
+struct RoomView {
+  const char* room;
+  const char* step;
+};
+
+class ClosedRooms : public WorldTest, public ::testing::WithParamInterface<RoomView> {};
+
+TEST_P(ClosedRooms, EveryLineOfSightFromTheEyeEndsOnTheRoom) {
+  world->build(GetParam().room, {}, GetParam().step);
+  Camera3D& cam = camera_for(GetParam().room);
+  const glm::vec3 eye = cam.global_position();
+  const glm::vec3 facing = cam.global_rotation_degrees();
+  const float half_v = cam.fov_degrees * 0.5f;
+  const float half_h = glm::degrees(std::atan(std::tan(glm::radians(half_v)) * 1.6f));
+  const std::vector<SolidBox> boxes = solid_boxes(*world->room);
+  std::vector<std::string> open;
+  for (float yaw = -60.0f - half_h; yaw <= 60.0f + half_h; yaw += 5.0f)
+    for (float pitch = -30.0f - half_v; pitch <= 20.0f + half_v; pitch += 5.0f) {
+      const float y = glm::radians(facing.y + yaw), p = glm::radians(std::clamp(pitch, -89.0f, 89.0f));
+      const glm::vec3 dir(-std::sin(y) * std::cos(p), std::sin(p), -std::cos(y) * std::cos(p));
+      const glm::vec3 far = eye + dir * 40.0f;
+      if (std::none_of(boxes.begin(), boxes.end(), [&](const SolidBox& b) { return crosses(b, eye, far); }))
+        open.push_back("yaw " + std::to_string(static_cast<int>(yaw)) + " pitch " + std::to_string(static_cast<int>(pitch)));
+    }
+  EXPECT_THAT(open, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ClosedRooms,
+                         ::testing::Values(RoomView{"S00", ""}, RoomView{"S01", "P04"}, RoomView{"S02", "P05B"},
+                                           RoomView{"S03", ""}, RoomView{"S04", "P06"}, RoomView{"S05", "P08"},
+                                           RoomView{"S06", "P07"}),
+                         [](const ::testing::TestParamInfo<RoomView>& info) { return std::string(info.param.room); });
 
 }  // namespace
 }  // namespace yt::test
