@@ -235,6 +235,9 @@ void DocumentReaderUI::refresh_theme() {
   const DocumentKind kind = document_kind(id_);
   auto carrier = reader_style("carrier");
   auto paper = reader_style(kind.paper_style);
+  // The phone is its own frame: the paper it stands on is not drawn, and its margins would
+  // only squeeze the phone's screen inside the carrier.
+  if (phone_layout_ && !kind.drawn_paper) paper->set_content_margin_all(0);
   add_theme_stylebox_override("panel", carrier);
   paper_panel_->add_theme_stylebox_override("panel", paper);
   kind_tab_->add_theme_stylebox_override("panel", reader_style("tab"));
@@ -281,6 +284,7 @@ void DocumentReaderUI::set_phone_layout(bool on) {
   } else {
     PhoneEvidence::unstyle_control(*close_button_);
   }
+  refresh_theme();
 }
 
 float DocumentReaderUI::displayed_photo_scale() const {

@@ -171,6 +171,27 @@ TEST_F(Reader, PhoneLayoutMovesTheCloseButtonAndBack) {
   EXPECT_EQ(reader_->tabs_row()->parent(), reader_->phone()->top_bar());
 }
 
+// The phone in the game's geometry at 1280 by 800 (480 wide from 96 pixels down, finger-high
+// tabs and close button, shortened for a line over it) must end above the inner-voice
+// caption, whose one-line strip starts at 628 over the touch buttons: at most 532 high.
+TEST_F(Reader, APhoneRecordFitsAReaderShortenedForALineOverIt) {
+  open("chat", "聊天截图", "来源。\n\n苏晴 “若衡是不是先过去了？票在他那儿。”\n“韩屿问，下坡那条近不近，能不能走。”\n\n郑绮 “走大路。”“到了回我一下。”\n\n最后一段。");
+  reader_->phone()->show_document("chat", "来源。\n\n苏晴 “若衡是不是先过去了？票在他那儿。”\n“韩屿问，下坡那条近不近，能不能走。”\n\n郑绮 “走大路。”“到了回我一下。”\n\n最后一段。");
+  reader_->phone()->show();  // as the game puts the phone's screen in the reader
+  reader_->set_phone_layout(true);
+  reader_->set_body_visible(false);
+  reader_->title_label()->hide();
+  reader_->rule()->hide();
+  for (const char* tab : {"聊天截图", "通话原截图"}) reader_->tabs_row()->add<Button>(tab, tab)->custom_minimum_size = {64, 64};
+  reader_->tabs_row()->show();
+  reader_->close_button()->custom_minimum_size = {64, 64};
+  reader_->set_geometry(0.3125f, 0.6875f, 0.12f, 0.65f);
+  frames();
+  EXPECT_LE(reader_->get_combined_minimum_size().y, 532.0f);
+  // What the paper's margins no longer take goes to the phone's screen.
+  EXPECT_GE(reader_->phone()->size().x, reader_->size().x - 48.0f);
+}
+
 TEST_F(Reader, ThemeSizesComeFromTheNearestAncestorTheme) {
   auto theme = std::make_shared<Theme>();
   theme->set_font_size("DocumentReader", "reader_title", 48);
