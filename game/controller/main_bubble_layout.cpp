@@ -159,6 +159,9 @@ Rect2 GameController::_feedback_bounds(const std::string& text, int font_size) {
                             hud_.save_status};
   for (const Control* c : plain)
     if (shows(c) && c->modulate.a > 0.1f) blocked.push_back(c->global_rect());
+  // While a paper is read the guidance's tip shows itself instead of through the footer.
+  if (const Label* tip = guidance() ? guidance()->tip() : nullptr; shows(tip) && tip->modulate.a > 0.1f)
+    blocked.push_back(tip->global_rect());
   if (shows(hud_.continue_button)) blocked.push_back(hud_.continue_button->global_rect().grow(4.0f));
   if (MobileControls* touch = touch_controls())
     for (const Control* c : {static_cast<const Control*>(touch->back_button()), static_cast<const Control*>(touch->action_button())})

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/platform/app.h"
 #include "game/controller/game_controller.h"
 
@@ -23,8 +25,8 @@ class GameFixture : public ::testing::Test {
     std::filesystem::create_directories(data_home_);
     setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
     AppOptions options;
-    options.width = 640;
-    options.height = 400;
+    options.width = window_.x;
+    options.height = window_.y;
     options.fixed_dt = 1.0 / 30.0;
     std::string error;
     app_ = App::open(options, &error);
@@ -46,6 +48,7 @@ class GameFixture : public ::testing::Test {
     return game;
   }
 
+  glm::ivec2 window_{640, 400};  // a test may ask for another size before SetUp
   std::filesystem::path data_home_;
   std::unique_ptr<App> app_;
   std::unique_ptr<GameController> game_;
