@@ -24,6 +24,10 @@ std::string derived_defines(std::uint32_t f, bool custom) {
   if (per_vertex) d += "#define PER_VERTEX_LIGHT\n";
   if (vertex_tone) d += "#define VERTEX_TONE\n";
   d += "#define SHADOW_SLOTS " + std::to_string(shadow_slot_count(f)) + "\n";
+  // Which of the four shadow slots (planar 0 and 1, cube 0 and 1) the surface takes shadows from.
+  auto taken = [f](Feature bit) { return (f & bit) ? "1.0" : "0.0"; };
+  d += std::string("#define SLOTS_TAKEN vec4(") + taken(kShadow2D0) + ", " + taken(kShadow2D1) + ", " + taken(kShadowCube0) +
+       ", " + taken(kShadowCube1) + ")\n";
   if (custom || (lit && !per_vertex) || (per_vertex && cube_slots > 0)) d += "#define WORLD_VARYINGS\n";
   if (custom || (f & kTexture)) d += "#define UV_VARYING\n";
   if (custom || ((f & kVertexColor) && !vertex_tone)) d += "#define COLOR_VARYING\n";
@@ -211,32 +215,12 @@ void light_vertex(vec3 p, vec3 n) {
     add_vertex_light(i, n, l, falloff * cone_falloff(i, l));
   }
   // A slot this surface takes no shadow from (it does not receive shadows) lets its light pass.
-#ifndef SHADOW2D_0
-  irradiance += slot_light[0];
-#endif
-#ifndef SHADOW2D_1
-  irradiance += slot_light[1];
-#endif
-#ifndef SHADOWCUBE_0
-  irradiance += slot_light[2];
-#endif
-#ifndef SHADOWCUBE_1
-  irradiance += slot_light[3];
-#endif
+  for (int k = 0; k < 4; ++k) {
+    irradiance += slot_light[k] * (1.0 - SLOTS_TAKEN[k]);
 #if defined(VERTEX_TONE) && defined(SPECULAR)
-#ifndef SHADOW2D_0
-  highlight += slot_highlight[0];
+    highlight += slot_highlight[k] * (1.0 - SLOTS_TAKEN[k]);
 #endif
-#ifndef SHADOW2D_1
-  highlight += slot_highlight[1];
-#endif
-#ifndef SHADOWCUBE_0
-  highlight += slot_highlight[2];
-#endif
-#ifndef SHADOWCUBE_1
-  highlight += slot_highlight[3];
-#endif
-#endif
+  }
 }
 
 // Where the vertex falls in a planar shadow map, pushed along its normal against acne; the
