@@ -12,6 +12,12 @@
 
 namespace yt {
 
+// The node families in use (Node::family), one number each across the engine.
+inline constexpr std::uint8_t kControlFamily = 1;
+inline constexpr std::uint8_t kCanvasLayerFamily = 2;
+inline constexpr std::uint8_t kCollisionObjectFamily = 3;
+inline constexpr std::uint8_t kCollisionShapeFamily = 4;
+
 class Node {
  public:
   explicit Node(std::string name = {});

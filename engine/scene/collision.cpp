@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace yt {
@@ -16,7 +15,10 @@ Aabb CollisionShapeData::local_aabb() const {
   return {};
 }
 
-CollisionObject3D* CollisionShape3D::body() const { return dynamic_cast<CollisionObject3D*>(parent()); }
+CollisionObject3D* CollisionShape3D::body() const {
+  Node* p = parent();
+  return p && p->family() == kCollisionObjectFamily ? static_cast<CollisionObject3D*>(p) : nullptr;
+}
 
 namespace {
 
@@ -130,10 +132,9 @@ std::optional<float> intersect_shape(const CollisionShapeData& shape, glm::vec3 
 }
 
 namespace {
-// The type test by name: a pick walks every node of the room, and comparing the (final)
-// class's name costs a fraction of a dynamic_cast on each of them.
+// The type test by family: a pick walks every node of the room.
 void collect(Node& n, std::vector<CollisionShape3D*>* out) {
-  if (std::strcmp(n.type_name(), "CollisionShape3D") == 0) {
+  if (n.family() == kCollisionShapeFamily) {
     auto* s = static_cast<CollisionShape3D*>(&n);
     if (!s->disabled && s->body()) out->push_back(s);
   }

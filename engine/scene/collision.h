@@ -22,7 +22,7 @@ struct CollisionShapeData {
 
 class CollisionObject3D : public Node3D {
  public:
-  using Node3D::Node3D;
+  explicit CollisionObject3D(std::string name = {}) : Node3D(std::move(name)) { set_family(kCollisionObjectFamily); }
   const char* type_name() const override { return "CollisionObject3D"; }
   std::uint32_t collision_layer = 1;
 };
@@ -35,7 +35,7 @@ class StaticBody3D : public CollisionObject3D {
 
 class CollisionShape3D final : public Node3D {
  public:
-  using Node3D::Node3D;
+  explicit CollisionShape3D(std::string name = {}) : Node3D(std::move(name)) { set_family(kCollisionShapeFamily); }
   const char* type_name() const override { return "CollisionShape3D"; }
   CollisionShapeData shape;
   bool disabled = false;

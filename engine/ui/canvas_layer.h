@@ -6,10 +6,6 @@
 
 namespace yt {
 
-// The interface's node families (Node::family): a control, or a canvas layer.
-inline constexpr std::uint8_t kControlFamily = 1;
-inline constexpr std::uint8_t kCanvasLayerFamily = 2;
-
 class CanvasLayer : public Node {
  public:
   explicit CanvasLayer(std::string name = {}, int layer = 1) : Node(std::move(name)), layer(layer) {
