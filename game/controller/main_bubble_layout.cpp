@@ -123,6 +123,11 @@ void GameController::_place_bubble() {
   bubble->set_anchors(0, 0, 0, 0);
   bubble->set_size(placed.rect.size);
   bubble->set_global_position(placed.rect.position);
+  // set_size keeps at least the content's minimum, which the wrapped speech text measured at
+  // its width of the last frame; the offsets ask for the placed size, and the layout grows it
+  // only by what the text needs at its new width.
+  const glm::vec2 local = bubble->position();
+  bubble->set_offsets(local.x, local.y, local.x + placed.rect.size.x, local.y + placed.rect.size.y);
   bubble->point_to(placed.target, placed.tail, placed.narration);
 
   BubbleOpacityState o;
