@@ -27,7 +27,8 @@ TEST(ShaderVariants, EveryCombinationOfSurfaceFeaturesLinks) {
                                      kLit | kVertexColor | kEmission | kToneReinhard,
                                      kLit | kVertexLighting,
                                      kLit | kVertexLighting | kTexture | kToneFilmic,
-                                     kLit | kVertexLighting | kVertexColor | kAlphaScissor | kEmission};
+                                     kLit | kVertexLighting | kVertexColor | kAlphaScissor | kEmission,
+                                     kLit | kVertexLighting | kSpecular | kVertexColor | kEmission | kToneFilmic};
   const std::uint32_t shadows[] = {0u,
                                    kShadow2D0,
                                    kShadow2D1,
