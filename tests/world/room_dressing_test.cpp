@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/visual_instance.h"
+#include "engine/scene/mesh.h"
+#include "game/world/bed_visual.h"
 #include "game/world/dress_electric_props_a.h"
 #include "game/world/node_helpers.h"
 #include "game/world/study_visual.h"
@@ -148,6 +150,54 @@ INSTANTIATE_TEST_SUITE_P(Rooms, ClosedRooms,
                                            RoomView{"S03", ""}, RoomView{"S04", "P06"}, RoomView{"S05", "P08"},
                                            RoomView{"S06", "P07"}),
                          [](const ::testing::TestParamInfo<RoomView>& info) { return std::string(info.param.room); });
+
+
+// The door fit on a doorway of its own: whichever post the leaf hangs from and whichever way it
+// swings, its hinge edge ends at that post's face, on the side it swings to, and clear of both posts.
+struct DoorCase {
+  const char* name;
+  float leaf_x;        // the leaf's slab centre from its origin (negative: it reaches towards -x)
+  float yaw;           // how far it is open
+  glm::vec3 pivot;     // where the scene put its origin (inside a post)
+  bool hinge_on_right;
+  bool swings_to_plus_z;
+};
+
+class DoorFit : public ::testing::TestWithParam<DoorCase> {};
+
+TEST_P(DoorFit, TheLeafTurnsAboutItsHingePostsFace) {
+  const DoorCase& c = GetParam();
+  Node3D scene("S05");
+  auto* doorway = scene.add<Node3D>("Geometry")->add<Node3D>("Doorway");
+  auto add_box = [](Node3D& parent, const char* name, glm::vec3 at, glm::vec3 size) {
+    auto* m = parent.add<MeshInstance3D>(name, make_box_mesh(size));
+    m->set_position(at);
+    return m;
+  };
+  add_box(*doorway, "FrameLeft", {0.65f, 1.25f, -2.08f}, {0.14f, 2.5f, 0.22f});
+  add_box(*doorway, "FrameRight", {2.55f, 1.25f, -2.08f}, {0.14f, 2.5f, 0.22f});
+  auto* leaf = doorway->add<Node3D>("OpenLeaf");
+  leaf->set_position(c.pivot);
+  leaf->set_rotation_degrees({0, c.yaw, 0});
+  auto* slab = add_box(*leaf, "Leaf", {c.leaf_x, 1.2f, 0}, {1.75f, 2.4f, 0.09f});
+  game::BedVisual::apply(scene);
+
+  const Aabb post = world_box(scene, c.hinge_on_right ? "Geometry/Doorway/FrameRight" : "Geometry/Doorway/FrameLeft");
+  const Aabb local = slab->local_aabb().transformed(slab->transform());
+  const float hinge_x = c.leaf_x < 0 ? local.end().x : local.position.x;
+  const float face_z = c.swings_to_plus_z ? local.end().z : local.position.z;
+  const glm::vec3 corner(leaf->global_transform() * glm::vec4(hinge_x, 0, face_z, 1));
+  EXPECT_NEAR(corner.x, c.hinge_on_right ? post.position.x : post.end().x, 0.005f);
+  EXPECT_NEAR(corner.z, c.swings_to_plus_z ? post.end().z : post.position.z, 1e-4f);
+  EXPECT_THAT(intruders(solid_boxes(scene), "Geometry/Doorway/OpenLeaf"), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Doors, DoorFit,
+    ::testing::Values(DoorCase{"RightHingeIntoTheRoom", -0.875f, 65.0f, {2.55f, 0, -2.08f}, true, true},
+                      DoorCase{"RightHingeIntoTheCorridor", -0.875f, -65.0f, {2.55f, 0, -2.08f}, true, false},
+                      DoorCase{"LeftHingeIntoTheRoom", 0.875f, -70.0f, {0.65f, 0, -2.08f}, false, true}),
+    [](const ::testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace yt::test
