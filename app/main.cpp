@@ -42,6 +42,7 @@ struct Arguments {
   bool new_game = false;
   bool verify_release = false;
   bool help = false;
+  bool window_size_given = false;
   std::string demo;
   std::string demo_item;
   std::string play_file;
@@ -121,6 +122,7 @@ bool parse_arguments(int argc, char** argv, Arguments* args) {
       }
       args->app.width = w;
       args->app.height = h;
+      args->window_size_given = true;
     } else {
       std::fprintf(stderr, "yetan: unknown option %.*s\n", static_cast<int>(a.size()), a.data());
       return false;
@@ -154,6 +156,9 @@ int main(int argc, char** argv) {
     return verify::run_release_check(name ? name : "", verify::standard_release_checks(), context, stdout, stderr);
   }
 
+  // A player's start fits the window to the screen; a size asked for, a screenshot or a
+  // fixed clock (tests) keep the window exactly as asked.
+  args.app.fit_to_display = !args.window_size_given && args.app.screenshot_path.empty() && args.app.fixed_dt <= 0;
   std::string error;
   auto app = yt::App::open(args.app, &error);
   if (!app) {

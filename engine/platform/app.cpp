@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/window_fit.h"
 
 namespace yt {
 
@@ -23,13 +24,20 @@ std::unique_ptr<App> App::open(const AppOptions& options, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  app->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  WindowSize size{options.width, options.height};
+  if (options.fit_to_display) {
+    SDL_Rect usable{};
+    // The title bar is not part of the usable bounds; 40 pixels leave room for common ones.
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = fit_window_size(size, {usable.w, usable.h}, 40);
+  }
+  app->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                  size.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!app->window_) {
     if (error) *error = std::string("needs OpenGL 3.3: ") + SDL_GetError();
     return nullptr;
   }
+  const WindowSize smallest = minimum_window_size(size);
+  SDL_SetWindowMinimumSize(app->window_, smallest.width, smallest.height);
   app->context_ = SDL_GL_CreateContext(app->window_);
   if (!app->context_ || epoxy_gl_version() < 33) {
     if (error) *error = std::string("needs OpenGL 3.3: ") + (app->context_ ? "the driver offers less" : SDL_GetError());

@@ -30,6 +30,9 @@ struct AppOptions {
   // False: the window system's close request (SDL_QUIT) goes to the event handler like any
   // other event instead of ending the loop, for a game that ends through its own menu.
   bool quit_on_close_request = true;
+  // True: a window too large for the display it opens on is shrunk, keeping its shape, to fit
+  // (an interactive start; tests and screenshots keep the size they ask for).
+  bool fit_to_display = false;
 };
 
 struct Pixels {
