@@ -34,6 +34,8 @@ struct GpuMesh {
     // Index ranges of the full surface (level 0) and its simplified levels; one level over
     // the whole vertex list for surfaces drawn without indices.
     std::vector<LodLevel> levels;
+    // The levels' facing clusters (indexed surfaces that share their vertices).
+    std::vector<FacingCluster> clusters;
   };
   std::vector<Surface> surfaces;
 };
@@ -75,9 +77,12 @@ GpuMesh::Surface upload_surface(const MeshSurface& s) {
     verts.reserve(s.positions.size());
     for (size_t i = 0; i < s.positions.size(); ++i) verts.push_back(vertex(i, s.normals[i]));
     if (surface_shares_vertices(s)) {
-      SurfaceLods lods = build_surface_lods(s.positions, s.indices);
+      LodOptions options;
+      options.facing_clusters = true;
+      SurfaceLods lods = build_surface_lods(s.positions, s.indices, options);
       idx = std::move(lods.indices);
       out.levels = std::move(lods.levels);
+      out.clusters = std::move(lods.clusters);
     }
     out.indexed = !s.indices.empty();
   } else {
@@ -249,6 +254,10 @@ struct GlRenderer::Impl {
   int frames_since_purge = 0;
   static constexpr std::uint32_t kTrianglesPerSubmission = 6000;
   std::uint32_t unflushed_triangles = 0;
+  // The index ranges of the draw being made, kept between draws.
+  std::vector<IndexRange> ranges;
+  std::vector<GLsizei> range_counts;
+  std::vector<const void*> range_offsets;
 
   // Per-frame view data.
   glm::mat4 view_projection{1.0f};
@@ -501,6 +510,41 @@ struct GlRenderer::Impl {
     glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(target, 0);
+  }
+
+  // Draws the level of a surface whose back faces are culled without its clusters that face
+  // away from the eye; returns the indices drawn. Only under a transform that keeps angles
+  // and turns no face inside out (a cone of normals stays a cone).
+  std::uint32_t draw_facing(const GpuMesh::Surface& s, const LodLevel& level, CullMode cull, const glm::mat4& model,
+                            glm::vec3 eye) {
+    if (cull != CullMode::back || level.cluster_count == 0 || !s.indexed || !keeps_angles(model)) {
+      draw_level_of(s, level);
+      return level.count;
+    }
+    const glm::vec3 eye_local = glm::vec3(glm::inverse(model) * glm::vec4(eye, 1.0f));
+    facing_ranges(std::span(s.clusters).subspan(level.first_cluster, level.cluster_count), eye_local, &ranges);
+    range_counts.clear();
+    range_offsets.clear();
+    std::uint32_t drawn = 0;
+    for (const IndexRange& r : ranges) {
+      range_counts.push_back(static_cast<GLsizei>(r.count));
+      range_offsets.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.first) * sizeof(std::uint32_t)));
+      drawn += r.count;
+    }
+    if (ranges.empty()) return 0;
+    glBindVertexArray(s.vao.id());
+    glMultiDrawElements(GL_TRIANGLES, range_counts.data(), GL_UNSIGNED_INT, range_offsets.data(),
+                        static_cast<GLsizei>(ranges.size()));
+    return drawn;
+  }
+
+  static bool keeps_angles(const glm::mat4& m) {
+    const glm::mat3 a(m);
+    const float x = glm::length(a[0]), y = glm::length(a[1]), z = glm::length(a[2]);
+    const float tolerance = 1e-3f * std::max({x, y, z});
+    const float skew = std::max({std::abs(glm::dot(a[0], a[1])), std::abs(glm::dot(a[1], a[2])), std::abs(glm::dot(a[0], a[2]))});
+    return std::abs(x - y) <= tolerance && std::abs(y - z) <= tolerance && skew <= tolerance * x &&
+           glm::determinant(a) > 0.0f;
   }
 
   static void draw_level_of(const GpuMesh::Surface& s, const LodLevel& level) {
@@ -991,12 +1035,12 @@ struct GlRenderer::Impl {
     }
     if (look.depth_test) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
-    draw_level_of(*surface, d.level);
-    stats->triangles += d.level.count / 3;
+    const std::uint32_t drawn = draw_facing(*surface, d.level, look.cull, item.model, list.camera_position);
+    stats->triangles += drawn / 3;
     // Hand the triangles so far to the driver every few thousand: a software rasteriser then
     // fills them on its threads while the next ones are shaded and binned, instead of starting
     // only when the frame ends (a GPU driver merely submits a little earlier).
-    unflushed_triangles += d.level.count / 3;
+    unflushed_triangles += drawn / 3;
     if (unflushed_triangles >= kTrianglesPerSubmission) {
       glFlush();
       unflushed_triangles = 0;

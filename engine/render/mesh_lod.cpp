@@ -81,6 +81,16 @@ std::vector<glm::vec3> welded_positions(std::span<const glm::vec3> positions, fl
   return out;
 }
 
+// Cuts every level into facing clusters, in place.
+void cut_levels_into_clusters(SurfaceLods* lods, std::span<const glm::vec3> positions) {
+  for (LodLevel& level : lods->levels) {
+    std::vector<FacingCluster> clusters = cut_into_clusters(&lods->indices, level.first, level.count, positions);
+    level.first_cluster = static_cast<std::uint32_t>(lods->clusters.size());
+    level.cluster_count = static_cast<std::uint32_t>(clusters.size());
+    lods->clusters.insert(lods->clusters.end(), clusters.begin(), clusters.end());
+  }
+}
+
 }  // namespace
 
 SurfaceLods build_surface_lods(std::span<const glm::vec3> positions, std::span<const std::uint32_t> indices,
@@ -91,7 +101,10 @@ SurfaceLods build_surface_lods(std::span<const glm::vec3> positions, std::span<c
   out.levels.push_back({0, static_cast<std::uint32_t>(full.size()), 0.0f});
   out.indices = full;
   const size_t triangles = full.size() / 3;
-  if (triangles < options.min_triangles || options.ratio <= 0 || options.ratio >= 1) return out;
+  if (triangles < options.min_triangles || options.ratio <= 0 || options.ratio >= 1) {
+    if (options.facing_clusters) cut_levels_into_clusters(&out, positions);
+    return out;
+  }
 
   const float extent = meshopt_simplifyScale(&positions[0].x, positions.size(), sizeof(glm::vec3));
   const std::vector<glm::vec3> welded = welded_positions(positions, extent * 1e-5f);
@@ -120,6 +133,7 @@ SurfaceLods build_surface_lods(std::span<const glm::vec3> positions, std::span<c
     previous = got;
     previous_error = error;
   }
+  if (options.facing_clusters) cut_levels_into_clusters(&out, positions);
   return out;
 }
 

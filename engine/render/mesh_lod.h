@@ -14,6 +14,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/facing_clusters.h"
 #include "engine/scene/mesh.h"
 
 namespace yt {
@@ -22,6 +23,10 @@ struct LodLevel {
   std::uint32_t first = 0;  // first index in the surface's index list
   std::uint32_t count = 0;  // indices (three per triangle)
   float error = 0;          // how far the level strays from the full surface, mesh units
+  // Its facing clusters (SurfaceLods::clusters), when they were cut: together they are the
+  // level's index range.
+  std::uint32_t first_cluster = 0;
+  std::uint32_t cluster_count = 0;
 };
 
 struct LodOptions {
@@ -32,6 +37,8 @@ struct LodOptions {
   // No level goes below this many triangles.
   std::uint32_t floor_triangles = 16;
   int max_levels = 12;
+  // Every level is also cut into facing clusters (for a renderer that skips those turned away).
+  bool facing_clusters = false;
 };
 
 // The full index list (whole valid triangles only, ordered for the vertex cache) followed by
@@ -39,6 +46,7 @@ struct LodOptions {
 struct SurfaceLods {
   std::vector<std::uint32_t> indices;
   std::vector<LodLevel> levels;
+  std::vector<FacingCluster> clusters;
 };
 SurfaceLods build_surface_lods(std::span<const glm::vec3> positions, std::span<const std::uint32_t> indices,
                                const LodOptions& options = {});
