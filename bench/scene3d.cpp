@@ -93,6 +93,7 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["drawn"] = renderer.stats().draws;
   state.counters["culled"] = renderer.stats().culled;
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+  state.counters["turned_away"] = static_cast<double>(renderer.stats().triangles_turned_away);
 }
 BENCHMARK(BM_RenderFrame)->Args({1280, 800})->Args({640, 400})->Args({64, 40})->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -169,6 +169,7 @@ struct ViewTarget {
   bool picture_valid = false;
   std::uint64_t picture_hash = 0;
   std::uint64_t picture_triangles = 0;
+  std::uint64_t picture_triangles_turned_away = 0;
 };
 
 struct ImageTexture {
@@ -1036,7 +1037,8 @@ struct GlRenderer::Impl {
     if (look.depth_test) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
     const std::uint32_t drawn = draw_facing(*surface, d.level, look.cull, item.model, list.camera_position);
-    stats->triangles += drawn / 3;
+    stats->triangles += d.level.count / 3;
+    stats->triangles_turned_away += (d.level.count - drawn) / 3;
     // Hand the triangles so far to the driver every few thousand: a software rasteriser then
     // fills them on its threads while the next ones are shaded and binned, instead of starting
     // only when the frame ends (a GPU driver merely submits a little earlier).
@@ -1150,6 +1152,7 @@ void GlRenderer::render(OffscreenView& view) {
   for (const PreparedDraw& p : d.prepared) keepable = d.hash_draw(p, &hash) && keepable;
   if (keepable && target.picture_valid && target.picture_hash == hash.value()) {
     list.stats.triangles = target.picture_triangles;
+    list.stats.triangles_turned_away = target.picture_triangles_turned_away;
     list.stats.picture_kept = true;
     glUseProgram(0);
     glBindVertexArray(0);
@@ -1193,6 +1196,7 @@ void GlRenderer::render(OffscreenView& view) {
   target.picture_valid = keepable;
   target.picture_hash = hash.value();
   target.picture_triangles = list.stats.triangles;
+  target.picture_triangles_turned_away = list.stats.triangles_turned_away;
 
   // Leave the defaults the interface drawing expects.
   glBindVertexArray(0);

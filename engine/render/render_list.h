@@ -79,9 +79,11 @@ struct RenderStats {
   int culled = 0;
   int draws = 0;
   int shadow_maps_rendered = 0;
-  // Submitted for the picture shown (at the levels of detail drawn), whether drawn this
-  // frame or kept.
+  // Of the picture shown at the levels of detail drawn, whether drawn this frame or kept.
   std::uint64_t triangles = 0;
+  // Of those, the triangles of clusters turned away from the eye, never handed to the driver
+  // (renderers that skip such clusters).
+  std::uint64_t triangles_turned_away = 0;
   bool picture_kept = false;    // nothing changed: the last picture was kept, not drawn again
 };
 

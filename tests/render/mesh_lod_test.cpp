@@ -218,6 +218,14 @@ TEST_F(LodPixels, StatsCountTheTrianglesSubmittedAndBothRenderersAgree) {
     EXPECT_LE(gl.stats().triangles, previous);
     if (distance < 2.0f) EXPECT_EQ(gl.stats().triangles, full);  // near: every triangle
     else EXPECT_LT(gl.stats().triangles, full);
+    // The GL renderer hands the driver only the clusters that face the eye: some, not all.
+    EXPECT_EQ(null.stats().triangles_turned_away, 0u);
+    if (distance < 2.0f) {
+      EXPECT_GT(gl.stats().triangles_turned_away, gl.stats().triangles / 5);
+    } else if (distance < 5.0f) {
+      EXPECT_GT(gl.stats().triangles_turned_away, 0u);  // coarser levels have wider cones
+    }
+    EXPECT_LT(gl.stats().triangles_turned_away, gl.stats().triangles * 3 / 4);
     previous = gl.stats().triangles;
   }
   EXPECT_LT(previous, full / 8);  // far away it is a few dozen triangles
