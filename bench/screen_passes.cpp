@@ -13,6 +13,7 @@
 #include "engine/platform/app.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/gl_handles.h"
+#include "engine/render/screen_pass.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_tree.h"
 #include "game/hud/hud.h"
@@ -92,11 +93,12 @@ BENCHMARK(BM_WorldDisplay)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-}  // namespace
-#include "engine/render/screen_pass.h"
-namespace {
+// The nearest stretch alone, the least a full-window pass costs: the floor under the filter.
 void BM_Blit(benchmark::State& state) {
-  if (!app()) return;
+  if (!app()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
   const yt::gl::Texture picture = world_picture();
   yt::TextureBlitter blit;
   for (auto _ : state) {
@@ -106,4 +108,5 @@ void BM_Blit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Blit)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
+
+}  // namespace
