@@ -13,6 +13,7 @@
 #include "engine/ui/ui_tree.h"
 #include "game/hud/hud.h"
 #include "game/hud/widgets.h"
+#include "tests/support/canvas_pixels.h"
 #include "tests/support/headless.h"
 
 namespace yt::game {
@@ -48,19 +49,7 @@ class WorldDisplayRender : public ::testing::Test {
     texture_ = std::make_shared<Texture2D>(image, TextureFilter::nearest);
     hud_.world_display->set_texture(texture_);
   }
-  Pixels render() {
-    UiTree tree(&screen_);
-    tree.set_size({kW, kH});
-    tree.layout();
-    CanvasList list;
-    tree.record(list);
-    glViewport(0, 0, app_->drawable_width(), app_->drawable_height());
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer_->draw(list, {app_->drawable_width(), app_->drawable_height(), kW, kH, 0});
-    glFinish();
-    return app_->read_pixels();
-  }
+  Pixels render() { return test::draw_tree(*app_, *renderer_, screen_, {kW, kH}); }
   static int red(const Pixels& px, int x, int y) { return px.rgba[(static_cast<size_t>(y) * px.width + x) * 4]; }
 
   std::unique_ptr<App> app_;

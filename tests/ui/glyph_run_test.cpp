@@ -11,6 +11,7 @@
 #include "engine/ui/text_image.h"
 #include "engine/ui/ui_tree.h"
 #include "engine/ui/utf8.h"
+#include "tests/support/canvas_pixels.h"
 #include "tests/support/headless.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -154,17 +155,7 @@ TEST_F(GlyphRunPixels, LabelTextMatchesTheCpuRasterisedText) {
       label->autowrap_mode = Autowrap::word_smart;
       label->custom_minimum_size.x = c.wrap;
     }
-    UiTree tree(&root);
-    tree.set_size({320, 200});
-    tree.layout();
-    CanvasList list;
-    tree.record(list);
-    glViewport(0, 0, app_->drawable_width(), app_->drawable_height());
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer.draw(list, {app_->drawable_width(), app_->drawable_height(), 320, 200, 0});
-    glFinish();
-    const Pixels px = app_->read_pixels();
+    const Pixels px = test::draw_tree(*app_, renderer, root, {320, 200});
 
     TextImageOptions o;
     o.size = c.size;

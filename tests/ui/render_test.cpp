@@ -10,6 +10,7 @@
 #include "engine/ui/painter.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_tree.h"
+#include "tests/support/canvas_pixels.h"
 #include "tests/support/headless.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -26,18 +27,9 @@ class CanvasRender : public ::testing::Test {
   }
   // Draws the tree over a cleared background and reads the pixels back.
   Pixels render(Node& root, Color clear = Color(0, 0, 0, 1)) {
-    UiTree tree(&root);
-    tree.set_size({320, 200});
-    tree.layout();
-    CanvasList list;
-    tree.record(list);
-    glViewport(0, 0, app_->drawable_width(), app_->drawable_height());
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer_->draw(list, {app_->drawable_width(), app_->drawable_height(), 320, 200, 0});
+    Pixels px = test::draw_tree(*app_, *renderer_, root, {320, 200}, clear);
     draw_calls_ = renderer_->last_draw_calls();
-    glFinish();
-    return app_->read_pixels();
+    return px;
   }
   static std::array<int, 3> at(const Pixels& px, int x, int y) {
     const size_t i = (static_cast<size_t>(y) * px.width + x) * 4;
