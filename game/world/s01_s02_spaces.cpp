@@ -96,7 +96,11 @@ void clip_seat(MeshInstance3D& seat, glm::vec3 contact, glm::vec3 normal) {
   seat.mesh = mesh;
 }
 
+// The front legs step back behind the figure; the stretcher between them goes along, so that
+// both its ends stay in the legs.
 void push_front_legs(Node3D& chair, glm::vec3 contact, glm::vec3 normal) {
+  float legs_z = 0.0f;
+  int legs = 0;
   for (auto& c : chair.children()) {
     auto* leg = dynamic_cast<MeshInstance3D*>(c.get());
     if (!leg || leg->name().rfind("FrontLeg", 0) != 0) continue;
@@ -105,7 +109,11 @@ void push_front_legs(Node3D& chair, glm::vec3 contact, glm::vec3 normal) {
     const float extent = std::fabs(normal.x) * half.x + std::fabs(normal.z) * half.z;
     const float excess = glm::dot(b.center() - contact, normal) + extent + kSeatAllowance;
     if (excess > 0.0f) leg->set_global_position(leg->global_position() - normal * excess);
+    legs_z += leg->position().z;
+    ++legs;
   }
+  if (Node3D* stretcher = node3d_at(&chair, "Stretcher"); stretcher && legs > 0)
+    stretcher->set_position({stretcher->position().x, stretcher->position().y, legs_z / static_cast<float>(legs)});
 }
 
 }  // namespace

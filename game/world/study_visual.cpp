@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <span>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -141,7 +142,11 @@ Node3D* StudyVisual::generic_shell() {
   for (const char* name : {"HanMuChair", "EmptyRightChair"}) {
     auto* c = chairs->add<Node3D>(name);
     add_box(*c, {0, 0.45f, 0}, {0.5f, 0.06f, 0.48f}, plain(Color::hex("6b4a33")), "Seat");
-    add_box(*c, {0, 0.92f, 0.22f}, {0.5f, 0.9f, 0.05f}, plain(Color::hex("6b4a33")), "Back");
+    add_box(*c, {0, 0.925f, 0.22f}, {0.5f, 0.89f, 0.05f}, plain(Color::hex("6b4a33")), "Back");
+    int leg = 0;
+    for (float sx : {-0.21f, 0.21f})
+      for (float sz : {-0.19f, 0.19f})
+        add_box(*c, {sx, 0.21f, sz}, {0.05f, 0.42f, 0.05f}, plain(Color::hex("6b4a33")), "Leg" + std::to_string(leg++));
   }
   auto* shelf = shell->add<Node3D>("Bookshelf");
   shelf->set_position({0.72f, 0, -2.36f});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/scene/collision.h"
@@ -126,10 +127,13 @@ Node3D* Room::chair(Node3D* parent, glm::vec3 position, float yaw) {
   auto* c = parent->add<Node3D>("Chair");
   c->set_position(position);
   c->set_rotation_degrees({0, yaw, 0});
+  // Legs from the floor to the seat's underside, the back from the seat's top up.
   box(c, {0, 0.45f, 0}, {0.62f, 0.08f, 0.59f}, wood)->set_name("Seat");
-  box(c, {0, 0.94f, 0.25f}, {0.6f, 0.75f, 0.07f}, wood)->set_name("Back");
+  box(c, {0, 0.9f, 0.25f}, {0.6f, 0.82f, 0.07f}, wood)->set_name("Back");
+  int leg = 0;
   for (float sx : {-0.24f, 0.24f})
-    for (float sz : {-0.21f, 0.21f}) box(c, {sx, 0.22f, sz}, {0.07f, 0.45f, 0.07f}, wood);
+    for (float sz : {-0.21f, 0.21f})
+      box(c, {sx, 0.205f, sz}, {0.07f, 0.41f, 0.07f}, wood)->set_name("Leg" + std::to_string(leg++));
   return c;
 }
 

@@ -116,6 +116,117 @@ TEST_F(RoomDressing, HotelDoorTurnsAboutTheFaceOfItsHingePost) {
 }
 
 
+// Every chair of every room, the generic fallback rooms included: its back stands on the seat's
+// top (a gap shows as soon as the player turns), its legs run from the floor up to the seat's
+// underside and stand under it, and a stretcher between the legs ends in them.
+struct ChairRoom {
+  const char* name;
+  const char* room;
+  const char* step;
+  bool generic;
+};
+
+class Chairs : public WorldTest, public ::testing::WithParamInterface<ChairRoom> {};
+
+TEST_P(Chairs, StandOnTheFloorWithTheirBacksOnTheirSeats) {
+  constexpr float kTouch = 0.003f;
+  if (GetParam().generic) use_generic_rooms();
+  world->build(GetParam().room, {}, GetParam().step);
+  int chairs = 0;
+  world->room->visit([&](Node& n) {
+    auto* chair = dynamic_cast<Node3D*>(&n);
+    auto* seat = chair ? chair->get_node_as<MeshInstance3D>("Seat") : nullptr;
+    auto* back = chair ? chair->get_node_as<MeshInstance3D>("Back") : nullptr;
+    if (!seat || !back || n.name().find("Chair") == std::string::npos) return;
+    ++chairs;
+    const std::string path = n.path_from(world->room);
+    const glm::mat4 to_chair = glm::inverse(chair->global_transform());
+    auto in_chair = [&](const MeshInstance3D& m) { return m.local_aabb().transformed(to_chair * m.global_transform()); };
+    auto overlaps = [](const Aabb& a, const Aabb& b, int axis) {
+      return a.position[axis] < b.end()[axis] && b.position[axis] < a.end()[axis];
+    };
+    const Aabb s = in_chair(*seat), b = in_chair(*back);
+    EXPECT_NEAR(b.position.y, s.end().y, kTouch) << path << ": back bottom vs seat top";
+    EXPECT_TRUE(overlaps(b, s, 0) && overlaps(b, s, 2)) << path << ": the back stands beside the seat";
+
+    std::vector<MeshInstance3D*> legs;
+    for (auto& c : chair->children())
+      if (auto* m = dynamic_cast<MeshInstance3D*>(c.get()); m && m->name().find("Leg") != std::string::npos) legs.push_back(m);
+    EXPECT_GE(legs.size(), 4u) << path;
+    for (MeshInstance3D* leg : legs) {
+      const Aabb l = in_chair(*leg);
+      const std::string what = path + "/" + leg->name();
+      EXPECT_NEAR(leg->local_aabb().transformed(leg->global_transform()).position.y, 0.0f, kTouch) << what << ": off the floor";
+      EXPECT_GE(l.end().y, s.position.y - kTouch) << what << ": short of the seat";
+      for (int axis : {0, 2}) {
+        EXPECT_GE(l.position[axis], s.position[axis] - kTouch) << what << ": outside the seat on axis " << axis;
+        EXPECT_LE(l.end()[axis], s.end()[axis] + kTouch) << what << ": outside the seat on axis " << axis;
+      }
+    }
+    if (auto* stretcher = chair->get_node_as<MeshInstance3D>("Stretcher")) {
+      const SolidBox bar = solid_box(*stretcher, *world->room);
+      const auto ends_in = std::count_if(legs.begin(), legs.end(), [&](MeshInstance3D* leg) {
+        return gap_between(bar, solid_box(*leg, *world->room)) <= 0.0f;
+      });
+      EXPECT_GE(ends_in, 2) << path << "/Stretcher: its ends miss the legs";
+    }
+  });
+  EXPECT_GT(chairs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, Chairs,
+                         ::testing::Values(ChairRoom{"Study", "S00", "", false}, ChairRoom{"Cabin", "S01", "P04", false},
+                                           ChairRoom{"GameNight", "S04", "P06", false},
+                                           ChairRoom{"PackingRoom", "S06", "P07", false},
+                                           ChairRoom{"GenericCabin", "S01", "P04", true}),
+                         [](const ::testing::TestParamInfo<ChairRoom>& info) { return std::string(info.param.name); });
+
+
+// Wall clocks hang flat on their wall: the part nearest the wall touches it, none sinks into it,
+// and none (a hand turned the wrong way) sticks out of it further than a clock is deep.
+struct HungOnWall {
+  const char* room;
+  const char* piece;  // a group under the room
+  const char* wall;   // a mesh under the room
+};
+
+class WallHung : public WorldTest, public ::testing::WithParamInterface<HungOnWall> {};
+
+TEST_P(WallHung, TouchesItsWall) {
+  world->build(GetParam().room, {}, "");
+  const std::vector<SolidBox> boxes = solid_boxes(*world->room);
+  const auto wall = std::find_if(boxes.begin(), boxes.end(), [&](const SolidBox& b) { return b.path == GetParam().wall; });
+  ASSERT_NE(wall, boxes.end()) << GetParam().wall;
+  constexpr float kDeepest = 0.08f;
+  int thin = 0;
+  for (int i = 1; i < 3; ++i)
+    if (wall->half[i] < wall->half[thin]) thin = i;
+  const glm::vec3 normal = wall->axis[thin];
+  float nearest = 1e9f;
+  for (const SolidBox& b : boxes)
+    if (starts_with(b.path, std::string(GetParam().piece) + "/")) {
+      const float gap = gap_between(b, *wall);
+      EXPECT_GE(gap, -1e-4f) << b.path << " sinks into the wall";
+      const float out = std::abs(glm::dot(b.centre - wall->centre, normal)) + extent_along(b, normal) - wall->half[thin];
+      EXPECT_LE(out, kDeepest) << b.path << " sticks out of the wall";
+      nearest = std::min(nearest, gap);
+    }
+  EXPECT_LE(nearest, 1e-4f) << GetParam().piece << " stands off the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, WallHung,
+    ::testing::Values(HungOnWall{"S00", "StudyVisual/StudyRoomShell/Architecture/WallClock", "StudyVisual/StudyRoomShell/Architecture/BackWall"},
+                      HungOnWall{"S02", "S02/Geometry/WallClock", "S02/Geometry/Architecture/BackWall"},
+                      HungOnWall{"S03", "S03/Geometry/WallClocks/ClockA", "S03/Geometry/Architecture/BackWall"},
+                      HungOnWall{"S03", "S03/Geometry/WallClocks/ClockC", "S03/Geometry/Architecture/BackWall"},
+                      HungOnWall{"S03", "S03/Geometry/WallClocks/ClockF", "S03/Geometry/Architecture/BackWall"}),
+    [](const ::testing::TestParamInfo<HungOnWall>& info) {
+      std::string name = info.param.piece;
+      return std::string(info.param.room) + "_" + name.substr(name.rfind('/') + 1);
+    });
+
+
 // Turning as far as the look allows (60 degrees either way, 30 down, 20 up, plus half the view),
 // every line of sight ends on something of the room: no wall is missing behind the player.
 struct RoomView {

@@ -69,6 +69,18 @@ inline bool interpenetrate(const SolidBox& a, const SolidBox& b, float margin = 
   return true;
 }
 
+// How far apart the two boxes stand along the axis that separates them most: positive for a gap
+// (a lower bound of the true distance), zero for touching faces, negative when they overlap.
+inline float gap_between(const SolidBox& a, const SolidBox& b) {
+  std::vector<glm::vec3> axes(a.axis.begin(), a.axis.end());
+  axes.insert(axes.end(), b.axis.begin(), b.axis.end());
+  const glm::vec3 d = b.centre - a.centre;
+  float widest = -1e9f;
+  for (const glm::vec3& axis : axes)
+    widest = std::max(widest, std::abs(glm::dot(d, axis)) - extent_along(a, axis) - extent_along(b, axis));
+  return widest;
+}
+
 // True when the segment from `from` to `to` passes through the box.
 inline bool crosses(const SolidBox& b, glm::vec3 from, glm::vec3 to) {
   float t0 = 0.0f, t1 = 1.0f;
