@@ -182,45 +182,87 @@ INSTANTIATE_TEST_SUITE_P(Rooms, Chairs,
                          [](const ::testing::TestParamInfo<ChairRoom>& info) { return std::string(info.param.name); });
 
 
-// Wall clocks hang flat on their wall: the part nearest the wall touches it, none sinks into it,
-// and none (a hand turned the wrong way) sticks out of it further than a clock is deep.
+// Small things on shelves and cabinet tops stand on them: not sunk in, not hovering above.
+struct RestingOn {
+  const char* room;
+  const char* piece;    // a mesh under the room's scene
+  const char* support;  // the mesh it stands on
+};
+
+class Resting : public WorldTest, public ::testing::WithParamInterface<RestingOn> {};
+
+TEST_P(Resting, StandsOnItsSupport) {
+  world->build(GetParam().room, {}, "");
+  Node3D& scene = *world->memory_scene;
+  const Aabb piece = world_box(scene, GetParam().piece), support = world_box(scene, GetParam().support);
+  EXPECT_NEAR(piece.position.y, support.end().y, 1e-4f);
+  for (int axis : {0, 2}) {
+    EXPECT_GE(piece.position[axis], support.position[axis]) << "off the edge on axis " << axis;
+    EXPECT_LE(piece.end()[axis], support.end()[axis]) << "off the edge on axis " << axis;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shelves, Resting,
+                         ::testing::Values(RestingOn{"S02", "RoomDecorV1/WallShelf/JarA", "RoomDecorV1/WallShelf/Board"},
+                                           RestingOn{"S02", "RoomDecorV1/WallShelf/TinBox", "RoomDecorV1/WallShelf/Board"},
+                                           RestingOn{"S03", "Geometry/BackShelf/AlarmA", "Geometry/RearCabinet/Top"},
+                                           RestingOn{"S03", "Geometry/BackShelf/AlarmB", "Geometry/RearCabinet/Top"},
+                                           RestingOn{"S03", "Geometry/BackShelf/Radio", "Geometry/RearCabinet/Top"}),
+                         [](const ::testing::TestParamInfo<RestingOn>& info) {
+                           std::string name = info.param.piece;
+                           return std::string(info.param.room) + "_" + name.substr(name.rfind('/') + 1);
+                         });
+
+
+// What hangs on a wall (clocks, pictures, posters, a lamp's backplate) hangs flat on it: the part
+// nearest the wall touches it, none sinks into it, and none (a clock hand turned the wrong way)
+// sticks out of it further than such a thing is deep.
 struct HungOnWall {
   const char* room;
-  const char* piece;  // a group under the room
+  const char* piece;  // a mesh or a group under the room
   const char* wall;   // a mesh under the room
 };
 
 class WallHung : public WorldTest, public ::testing::WithParamInterface<HungOnWall> {};
 
 TEST_P(WallHung, TouchesItsWall) {
+  constexpr float kDeepest = 0.08f;
   world->build(GetParam().room, {}, "");
   const std::vector<SolidBox> boxes = solid_boxes(*world->room);
   const auto wall = std::find_if(boxes.begin(), boxes.end(), [&](const SolidBox& b) { return b.path == GetParam().wall; });
   ASSERT_NE(wall, boxes.end()) << GetParam().wall;
-  constexpr float kDeepest = 0.08f;
   int thin = 0;
   for (int i = 1; i < 3; ++i)
     if (wall->half[i] < wall->half[thin]) thin = i;
   const glm::vec3 normal = wall->axis[thin];
+  const std::string piece = GetParam().piece;
   float nearest = 1e9f;
-  for (const SolidBox& b : boxes)
-    if (starts_with(b.path, std::string(GetParam().piece) + "/")) {
-      const float gap = gap_between(b, *wall);
-      EXPECT_GE(gap, -1e-4f) << b.path << " sinks into the wall";
-      const float out = std::abs(glm::dot(b.centre - wall->centre, normal)) + extent_along(b, normal) - wall->half[thin];
-      EXPECT_LE(out, kDeepest) << b.path << " sticks out of the wall";
-      nearest = std::min(nearest, gap);
-    }
-  EXPECT_LE(nearest, 1e-4f) << GetParam().piece << " stands off the wall";
+  int parts = 0;
+  for (const SolidBox& b : boxes) {
+    if (!starts_with(b.path, piece) || (b.path.size() > piece.size() && b.path[piece.size()] != '/')) continue;
+    ++parts;
+    const float gap = gap_between(b, *wall);
+    EXPECT_GE(gap, -1e-4f) << b.path << " sinks into the wall";
+    const float out = std::abs(glm::dot(b.centre - wall->centre, normal)) + extent_along(b, normal) - wall->half[thin];
+    EXPECT_LE(out, kDeepest) << b.path << " sticks out of the wall";
+    nearest = std::min(nearest, gap);
+  }
+  ASSERT_GT(parts, 0) << piece;
+  EXPECT_LE(nearest, 1e-4f) << piece << " stands off the wall";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Clocks, WallHung,
-    ::testing::Values(HungOnWall{"S00", "StudyVisual/StudyRoomShell/Architecture/WallClock", "StudyVisual/StudyRoomShell/Architecture/BackWall"},
-                      HungOnWall{"S02", "S02/Geometry/WallClock", "S02/Geometry/Architecture/BackWall"},
-                      HungOnWall{"S03", "S03/Geometry/WallClocks/ClockA", "S03/Geometry/Architecture/BackWall"},
-                      HungOnWall{"S03", "S03/Geometry/WallClocks/ClockC", "S03/Geometry/Architecture/BackWall"},
-                      HungOnWall{"S03", "S03/Geometry/WallClocks/ClockF", "S03/Geometry/Architecture/BackWall"}),
+    OnWalls, WallHung,
+    ::testing::Values(
+        HungOnWall{"S00", "StudyVisual/StudyRoomShell/Architecture/WallClock", "StudyVisual/StudyRoomShell/Architecture/BackWall"},
+        HungOnWall{"S00", "StudyVisual/StudyRoomShell/S00PostersV1/HarbourFilmPoster", "StudyVisual/StudyRoomShell/Architecture/BackWall"},
+        HungOnWall{"S00", "StudyVisual/StudyRoomShell/S00PostersV1/CoastMapPoster", "StudyVisual/StudyRoomShell/Architecture/BackWall"},
+        HungOnWall{"S01", "S01/Geometry/SconceBackplate", "S01/Geometry/BackWall"},
+        HungOnWall{"S02", "S02/Geometry/WallClock", "S02/Geometry/Architecture/BackWall"},
+        HungOnWall{"S03", "S03/Geometry/WallClocks/ClockA", "S03/Geometry/Architecture/BackWall"},
+        HungOnWall{"S03", "S03/Geometry/WallClocks/ClockC", "S03/Geometry/Architecture/BackWall"},
+        HungOnWall{"S03", "S03/Geometry/WallClocks/ClockF", "S03/Geometry/Architecture/BackWall"},
+        HungOnWall{"S05", "S05/Geometry/Corridor/Picture", "S05/Geometry/Corridor/FarWall"}),
     [](const ::testing::TestParamInfo<HungOnWall>& info) {
       std::string name = info.param.piece;
       return std::string(info.param.room) + "_" + name.substr(name.rfind('/') + 1);
@@ -254,6 +296,18 @@ TEST_P(ClosedRooms, EveryLineOfSightFromTheEyeEndsOnTheRoom) {
         open.push_back("yaw " + std::to_string(static_cast<int>(yaw)) + " pitch " + std::to_string(static_cast<int>(pitch)));
     }
   EXPECT_THAT(open, IsEmpty());
+}
+
+// Nothing the eye can see flickers: no two pieces of different colours share a face plane over a
+// patch larger than a few square centimetres (a television bezel flush with the tube's top, a
+// chair back flush with its legs' sides).
+TEST_P(ClosedRooms, NoTwoColoursShareAVisibleFacePlane) {
+  world->build(GetParam().room, {}, GetParam().step);
+  const glm::vec3 eye = camera_for(GetParam().room).global_position();
+  std::vector<std::string> fights;
+  for (const SharedFace& f : fighting_faces(solid_boxes(*world->room), eye, 0.002f))
+    fights.push_back(f.a + " / " + f.b + " (" + std::to_string(f.area) + " m2)");
+  EXPECT_THAT(fights, IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, ClosedRooms,

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/scene/material.h"
 #include "engine/scene/visual_instance.h"
 
 namespace yt::test {
@@ -20,6 +22,7 @@ struct SolidBox {
   glm::vec3 centre{0.0f};
   std::array<glm::vec3, 3> axis{};  // unit axes in world space
   glm::vec3 half{0.0f};             // half extents along the axes
+  std::string look;                 // colour and texture of its material: two faces of one look cannot fight
 };
 
 inline SolidBox solid_box(const GeometryInstance3D& mesh, const Node& root) {
@@ -34,6 +37,10 @@ inline SolidBox solid_box(const GeometryInstance3D& mesh, const Node& root) {
     box.axis[i] = length > 0.0f ? column / length : glm::vec3(i == 0, i == 1, i == 2);
     box.half[i] = local.size[i] * 0.5f * length;
   }
+  const auto* instance = dynamic_cast<const MeshInstance3D*>(&mesh);
+  if (auto m = instance ? std::dynamic_pointer_cast<StandardMaterial>(instance->active_material(0)) : nullptr)
+    box.look = std::to_string(m->albedo.r) + " " + std::to_string(m->albedo.g) + " " + std::to_string(m->albedo.b) + " " +
+               std::to_string(m->albedo.a) + " " + m->albedo_texture;
   return box;
 }
 
@@ -98,6 +105,54 @@ inline bool crosses(const SolidBox& b, glm::vec3 from, glm::vec3 to) {
     if (t0 > t1) return false;
   }
   return true;
+}
+
+// Two boxes of different looks whose faces lie in one plane, facing the same way, over a shared
+// patch the eye can see: the depth test cannot tell them apart and the patch flickers between
+// the two colours. The eye stands still (the player only turns), so a patch hidden from it by any
+// other piece stays hidden.
+struct SharedFace {
+  std::string a, b;
+  float area = 0.0f;
+};
+
+inline std::vector<SharedFace> fighting_faces(const std::vector<SolidBox>& boxes, glm::vec3 eye, float min_area,
+                                              float plane_tolerance = 2e-4f) {
+  std::vector<SharedFace> out;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const SolidBox &a = boxes[i], &b = boxes[j];
+      if (a.look == b.look || glm::length(a.centre - b.centre) > glm::length(a.half) + glm::length(b.half)) continue;
+      for (int ia = 0; ia < 3; ++ia) {
+        const glm::vec3 axis = a.axis[ia];
+        int ib = -1;
+        for (int k = 0; k < 3; ++k)
+          if (std::abs(std::abs(glm::dot(axis, b.axis[k])) - 1.0f) < 1e-4f) ib = k;
+        if (ib < 0) continue;
+        for (float side : {-1.0f, 1.0f}) {
+          const glm::vec3 normal = axis * side;
+          const float plane_a = glm::dot(a.centre, normal) + a.half[ia];
+          const float plane_b = glm::dot(b.centre, normal) + b.half[ib];
+          if (std::abs(plane_a - plane_b) > plane_tolerance) continue;
+          float area = 1.0f;
+          glm::vec3 middle = normal * (plane_a + 1e-4f);
+          for (int k = 0; k < 3; ++k) {
+            if (k == ia) continue;
+            const glm::vec3 u = a.axis[k];
+            const float ca = glm::dot(a.centre, u), cb = glm::dot(b.centre, u), eb = extent_along(b, u);
+            const float low = std::max(ca - a.half[k], cb - eb), high = std::min(ca + a.half[k], cb + eb);
+            area *= std::max(0.0f, high - low);
+            middle += u * (0.5f * (low + high));
+          }
+          if (area < min_area || glm::dot(eye - middle, normal) <= 0.0f) continue;
+          const bool hidden = std::any_of(boxes.begin(), boxes.end(), [&](const SolidBox& c) {
+            return &c != &a && &c != &b && crosses(c, middle, eye);
+          });
+          if (!hidden) out.push_back({a.path, b.path, area});
+        }
+      }
+    }
+  return out;
 }
 
 inline bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
