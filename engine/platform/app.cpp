@@ -4,7 +4,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/platform/window_fit.h"
@@ -44,7 +46,12 @@ std::unique_ptr<App> App::open(const AppOptions& options, std::string* error) {
     return nullptr;
   }
   // Tests and screenshots step a fixed clock; pacing to the display would only slow them.
-  SDL_GL_SetSwapInterval(options.fixed_dt > 0.0 ? 0 : 1);
+  if (options.fixed_dt > 0.0) {
+    SDL_GL_SetSwapInterval(0);
+  } else {
+    app->pacing_.swap_waits = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    app->update_display_period();
+  }
   app->last_ticks_ = SDL_GetPerformanceCounter();
   return app;
 }
@@ -97,6 +104,7 @@ void App::handle_event(const SDL_Event& event, const EventFn& on_event) {
     quit(0);
     return;
   }
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) update_display_period();
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     resized.emit(event.window.data1, event.window.data2);
   }
@@ -111,7 +119,21 @@ void App::handle_event(const SDL_Event& event, const EventFn& on_event) {
   if (on_event) on_event(event);
 }
 
+void App::update_display_period() {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  pacing_.period = display_period(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+}
+
+void App::pace(std::uint64_t frame_start) {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double took = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / frequency;
+  const double rest = pacing_rest(pacing_, took);
+  if (rest > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+}
+
 bool App::step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_event) {
+  const std::uint64_t frame_start = SDL_GetPerformanceCounter();
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event, on_event);
   // Only what was queued before this frame: a handler that queues more waits a frame.
@@ -146,6 +168,7 @@ bool App::step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_eve
   }
   if (options_.max_frames > 0 && frames_ >= static_cast<std::uint64_t>(options_.max_frames)) quit(status_);
   SDL_GL_SwapWindow(window_);
+  if (options_.fixed_dt <= 0.0) pace(frame_start);
   frame_drawn.emit();
   return !quitting_;
 }

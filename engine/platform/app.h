@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/signal.h"
+#include "engine/platform/frame_pacing.h"
 
 namespace yt {
 
@@ -96,6 +97,9 @@ class App {
  private:
   App() = default;
   void handle_event(const SDL_Event& event, const EventFn& on_event);
+  void update_display_period();
+  // Rests what is left of the display's period after a frame that began at `frame_start`.
+  void pace(std::uint64_t frame_start);
 
   AppOptions options_;
   SDL_Window* window_ = nullptr;
@@ -103,6 +107,7 @@ class App {
   std::deque<SDL_Event> injected_;
   std::uint64_t frames_ = 0;
   std::uint64_t last_ticks_ = 0;
+  FramePacing pacing_;
   bool quitting_ = false;
   bool reload_requested_ = false;
   int status_ = 0;
