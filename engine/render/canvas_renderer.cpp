@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/render/canvas_blocks.h"
 #include "engine/render/canvas_cover.h"
+#include "engine/render/canvas_runs.h"
 
 namespace yt {
 namespace {
@@ -56,7 +57,11 @@ vec3 yt_linear_to_srgb(vec3 c) {
   return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
 }
 vec4 texel(vec2 uv) {
-#if defined(HAS_COVERAGE) && defined(ONE_MODE)
+#if defined(HAS_COVERAGE) && !defined(HAS_TEXTURE) && !defined(HAS_SRGB)
+  // Glyphs and solid colours only: a solid vertex never reads the texture, so the one lookup
+  // the glyphs need serves every pixel.
+  return texture(u_texture, uv / vec2(textureSize(u_texture, 0)));
+#elif defined(HAS_COVERAGE) && defined(ONE_MODE)
   return texture(u_texture, uv / vec2(textureSize(u_texture, 0)));
 #else
 #ifdef HAS_COVERAGE
@@ -280,6 +285,23 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
   const float sx = target.framebuffer_width / target.width;
   const float sy = target.framebuffer_height / target.height;
   Program* current = nullptr;
+  auto use = [&](Program* p) {
+    if (p == current) return;
+    glUseProgram(p->program.id());
+    glUniform2f(p->screen_size, target.width, target.height);
+    glUniform1f(p->ndc_scale, ndc_scale);
+    glUniform2f(p->view_origin, 0.0f, 0.0f);
+    glUniform2f(p->view_size, target.width, target.height);
+    glUniform1f(p->time, static_cast<float>(target.time));
+    glUniform1i(p->texture, 0);
+    current = p;
+  };
+  bool blending = true;
+  auto blend = [&](bool on) {
+    if (on == blending) return;
+    if (on) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+    blending = on;
+  };
   bool scissor_on = false;
   // What an opaque full-window rectangle (a menu's backdrop) hides is not drawn at all.
   const CanvasStart start = first_visible(list, Rect2(0, 0, target.width, target.height));
@@ -297,17 +319,10 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
       if (!sp.failed) p = &sp;
     }
     if (!p->program) continue;
-    if (p != current) {
-      glUseProgram(p->program.id());
-      glUniform2f(p->screen_size, target.width, target.height);
-      glUniform1f(p->ndc_scale, ndc_scale);
-      glUniform2f(p->view_origin, 0.0f, 0.0f);
-      glUniform2f(p->view_size, target.width, target.height);
-      glUniform1f(p->time, static_cast<float>(target.time));
-      glUniform1i(p->texture, 0);
-      current = p;
+    if (p != plain) {
+      use(p);
+      apply_params(*p, *b.material);
     }
-    if (b.material && p != plain) apply_params(*p, *b.material);
     GLuint tex = white_.id();
     if (b.textured) tex = b.texture.lazy ? b.texture.lazy->gl_texture() : b.texture.id;
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_.id());
@@ -326,14 +341,28 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
       glDisable(GL_SCISSOR_TEST);
       scissor_on = false;
     }
-    if (p != plain && draw_in_blocks(b, *p, verts, target, ndc_scale)) {
-      current = nullptr;  // the block pass used programs of its own
+    if (p != plain) {
+      // A control shader may make any pixel translucent: it always blends.
+      blend(true);
+      if (draw_in_blocks(b, *p, verts, target, ndc_scale)) {
+        current = nullptr;  // the block pass used programs of its own
+        ++last_draw_calls_;
+        continue;
+      }
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
       ++last_draw_calls_;
       continue;
     }
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
-    ++last_draw_calls_;
+    for (const CanvasRun& run : split_canvas_runs(verts, b.first, b.count)) {
+      Program& rp = program_for(nullptr, run.modes);
+      if (!rp.program) continue;
+      use(&rp);
+      blend(!run.opaque);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+      ++last_draw_calls_;
+    }
   }
+  blend(true);
   if (scissor_on) glDisable(GL_SCISSOR_TEST);
   if (spread > 1) glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   glBindSampler(0, 0);
