@@ -17,6 +17,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/theme.h"
+#include "game/hud/menu_entries.h"
 
 namespace yt::game {
 
@@ -85,7 +86,7 @@ struct Hud {
 
   ColorRect* menu_backdrop = nullptr;
   PanelContainer* menu = nullptr;
-  VBoxContainer* menu_box = nullptr;  // the menu's entries, top to bottom
+  MenuEntries* menu_box = nullptr;  // the menu's entries, top to bottom
   Button* resume_button = nullptr;
   Label* resume_reason = nullptr;
   std::map<std::string, HSlider*> volume_sliders;  // by bus name

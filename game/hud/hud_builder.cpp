@@ -261,24 +261,28 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   menu->z_index = 10;
   menu->hide();
   hud.menu = menu;
-  auto* menu_box = menu->add<VBoxContainer>("Box");
-  menu_box->separation = 10;
+  auto* menu_box = menu->add<MenuEntries>("Box");
   hud.menu_box = menu_box;
   auto* heading = _label(*menu_box, "暂歇片刻", 36);
   heading->horizontal_alignment = HAlign::center;
-  _button(*menu_box, "继续", actions.toggle_menu)->set_name("CloseMenu");
+  Button* close_menu = _button(*menu_box, "继续", actions.toggle_menu);
+  close_menu->set_name("CloseMenu");
   hud.resume_button = _button(*menu_box, "继续上次进度", actions.resume_checkpoint);
   hud.resume_button->set_name("ResumeButton");
   hud.resume_button->disabled = true;  // until a checkpoint is known
   hud.resume_reason = _label(*menu_box, "还没有可恢复的自动存档", 24, kMuted);
   hud.resume_reason->set_name("ResumeReason");
   hud.resume_reason->horizontal_alignment = HAlign::center;
-  _button(*menu_box, "视线回正", actions.reset_view)->set_name("ResetView");
-  _button(*menu_box, "新游戏（清除当前进度）", actions.new_game)->set_name("NewGame");
+  Button* reset_view = _button(*menu_box, "视线回正", actions.reset_view);
+  reset_view->set_name("ResetView");
+  Button* new_game = _button(*menu_box, "新游戏（清除当前进度）", actions.new_game);
+  new_game->set_name("NewGame");
   const std::pair<const char*, const char*> rows[] = {
       {"配乐", "Music"}, {"环境", "Ambience"}, {"音效", "SFX"}, {"配音", "Dialogue"}};
+  std::vector<Control*> volume_rows;
   for (const auto& [name, bus] : rows) {
     auto* volume_row = menu_box->add<HBoxContainer>(std::string("Volume") + bus);
+    volume_rows.push_back(volume_row);
     volume_row->separation = 12;
     // The touch overlay makes the sliders finger-high: the name and the percentage stay level
     // with the slider's track rather than at the top of the row.
@@ -306,6 +310,12 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   hud.filter_toggle = WorldFilter::install(*display, *menu_box, roots);
   if (actions.filter_toggled)
     keep_connection(*hud.filter_toggle, hud.filter_toggle->toggled.connect(actions.filter_toggled));
+  // In a short window the volume rows fold in pairs first, then the buttons beside each other.
+  menu_box->pair(volume_rows[0], volume_rows[1], MenuArrangement::paired_volumes);
+  menu_box->pair(volume_rows[2], volume_rows[3], MenuArrangement::paired_volumes);
+  menu_box->pair(close_menu, hud.resume_button, MenuArrangement::paired);
+  menu_box->pair(reset_view, new_game, MenuArrangement::paired);
+  menu_box->pair(hud.filter_toggle, hud.exit_button, MenuArrangement::paired);
   // The menu takes its look from the skin's variation, not from the panel style above.
   menu->theme_type_variation = "MenuPanel";
   menu->remove_theme_stylebox_override("panel");

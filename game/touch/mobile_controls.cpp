@@ -1,6 +1,7 @@
 #include "game/touch/mobile_controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -9,6 +10,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/style_box.h"
+#include "game/hud/menu_entries.h"
 
 namespace yt::game {
 
@@ -164,7 +167,23 @@ void MobileControls::layout() {
     place_against_anchors(*w.reader, r, parent);
     if (w.reader_close) w.reader_close->set_text(reader_close_text(v));
   }
-  if (v.menu_open && w.menu) place_at(*w.menu, menu_rect(area, h));
+  if (v.menu_open && w.menu) {
+    Rect2 r = menu_rect(area, h);
+    // A menu whose entries all fit ends below its last entry rather than in empty panel.
+    r.size.y = std::min(r.size.y, fold_menu_entries(*w.menu, r.size));
+    place_at(*w.menu, r);
+  }
+}
+
+float MobileControls::fold_menu_entries(Control& menu, glm::vec2 menu_size) {
+  auto* entries = menu_scroll_ && menu_scroll_->child_count() > 0 ? dynamic_cast<MenuEntries*>(menu_scroll_->child(0))
+                                                                  : nullptr;
+  if (!entries) return menu_size.y;
+  glm::vec2 chrome(0.0f);
+  if (auto style = menu.get_theme_stylebox("panel")) chrome = style->minimum_size();
+  const MenuForm form = entries->fitting_form(menu_size - chrome);
+  entries->set_form(form);
+  return std::ceil(entries->minimum_size_in(form).y + chrome.y);
 }
 
 bool MobileControls::handle_input(const InputEvent& ev) {

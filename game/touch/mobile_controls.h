@@ -3,8 +3,9 @@
 // large action button ("继续", "回应" or "确认") that stands for Space, a "返回" button stands
 // for Escape, a tap on the world becomes a click and a finger drag turns the view; the
 // interface is laid out inside the display's safe area with finger-high buttons, the pause
-// menu scrolls, the on-screen hints read for touch, and the game saves and pauses when the
-// system sends it to the background. Every decision still goes through the controller's own
+// menu folds its entries to fit (and scrolls only when even that is not enough), the
+// on-screen hints read for touch, and the game saves and pauses when the system sends it to
+// the background. Every decision still goes through the controller's own
 // key and click handling: the overlay only translates.
 //
 //   MobileControls touch(host);
@@ -107,6 +108,10 @@ class MobileControls {
 
  private:
   void raise_button_sizes(float h);
+  // Every menu entry stays in view at its finger size: in a short window the entries
+  // tighten and share rows rather than slide below the fold. Gives the height the menu
+  // needs for them (more than `menu_size` when it has to scroll).
+  float fold_menu_entries(Control& menu, glm::vec2 menu_size);
 
   TouchHost& host_;
   bool setup_ = false;
