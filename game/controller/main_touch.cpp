@@ -57,6 +57,8 @@ class ControllerTouchHost : public TouchHost {
     w.reader = g_.document_panel_;
     w.reader_close = g_.document_panel_ ? g_.document_panel_->close_button() : nullptr;
     w.menu = h.menu;
+    w.inner_caption = h.inner_caption;
+    w.bubble = h.dialogue_panel;
     return w;
   }
 

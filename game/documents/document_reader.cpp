@@ -238,6 +238,7 @@ void DocumentReaderUI::refresh_theme() {
   // The phone is its own frame: the paper it stands on is not drawn, and its margins would
   // only squeeze the phone's screen inside the carrier.
   if (phone_layout_ && !kind.drawn_paper) paper->set_content_margin_all(0);
+  if (phone_layout_ && phone_->compact()) carrier->set_content_margin_all(8);
   add_theme_stylebox_override("panel", carrier);
   paper_panel_->add_theme_stylebox_override("panel", paper);
   kind_tab_->add_theme_stylebox_override("panel", reader_style("tab"));
@@ -277,13 +278,19 @@ void DocumentReaderUI::set_phone_layout(bool on) {
   phone_layout_ = on;
   custom_minimum_size.x = on ? 340 : 440;
   header_row_->set_visible(!on);
-  Node* target = on ? static_cast<Node*>(phone_->bottom_bar()) : static_cast<Node*>(header_row_);
+  Node* target = on ? static_cast<Node*>(phone_->close_bar()) : static_cast<Node*>(header_row_);
   if (close_button_->parent() != target) target->add_child(close_button_->parent()->remove_child(close_button_));
   if (on) {
     PhoneEvidence::style_control(*close_button_);
   } else {
     PhoneEvidence::unstyle_control(*close_button_);
   }
+  refresh_theme();
+}
+
+void DocumentReaderUI::set_phone_compact(bool on) {
+  if (phone_->compact() == on) return;
+  phone_->set_compact(on);
   refresh_theme();
 }
 

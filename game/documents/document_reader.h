@@ -52,6 +52,9 @@ class DocumentReaderUI : public PanelContainer {
   // bottom bar styled as a phone control; off puts it back.
   void set_phone_layout(bool on);
   bool phone_layout() const { return phone_layout_; }
+  // A short reader: the phone turns compact (one bar for its controls) and the carrier
+  // around it narrows, so its record keeps as much of the height as it can.
+  void set_phone_compact(bool on);
   const std::string& document_id() const { return id_; }
   const std::string& body_text() const { return body_; }
 

@@ -1,5 +1,7 @@
 #include "game/documents/phone_evidence.h"
 
+#include <algorithm>
+
 #include "engine/ui/painter.h"
 #include "engine/ui/texture_rect.h"
 #include "game/documents/document_text.h"
@@ -73,6 +75,27 @@ PhoneEvidence::PhoneEvidence(std::string name) : VBoxContainer(std::move(name)) 
   bottom_bar_ = column->add<HBoxContainer>("BottomBar");
   bottom_bar_->alignment = BoxAlignment::center;
   bottom_bar_->custom_minimum_size.y = 48;
+}
+
+void PhoneEvidence::set_compact(bool on) {
+  if (on == compact_) return;
+  compact_ = on;
+  auto* column = dynamic_cast<VBoxContainer*>(top_bar_->parent());
+  if (column) column->separation = on ? 4 : 10;
+  screen_->separation = on ? 6 : 10;
+  if (on) {
+    // The top bar's own controls stay first; whatever joins it later belongs below again.
+    top_bar_own_.clear();
+    for (const auto& child : top_bar_->children()) top_bar_own_.push_back(child.get());
+    while (bottom_bar_->child_count() > 0) top_bar_->add_child(bottom_bar_->remove_child(bottom_bar_->child(0)));
+  } else {
+    std::vector<Node*> joined;
+    for (const auto& child : top_bar_->children())
+      if (std::find(top_bar_own_.begin(), top_bar_own_.end(), child.get()) == top_bar_own_.end()) joined.push_back(child.get());
+    for (Node* n : joined) bottom_bar_->add_child(top_bar_->remove_child(n));
+    top_bar_own_.clear();
+  }
+  bottom_bar_->set_visible(!on);
 }
 
 void PhoneEvidence::style_control(Button& button) {

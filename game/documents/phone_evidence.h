@@ -45,6 +45,13 @@ class PhoneEvidence : public VBoxContainer {
   // Takes the phone look off again.
   static void unstyle_control(Button& button);
 
+  // Compact: for a short reader. The bars' finger-high controls (the tabs, then the close
+  // button) share the top bar and the gaps tighten, so the screen keeps room for the record.
+  void set_compact(bool on);
+  bool compact() const { return compact_; }
+  // Where the reader's close button goes: the bottom bar, or the top bar while compact.
+  HBoxContainer* close_bar() const { return compact_ ? top_bar_ : bottom_bar_; }
+
   HBoxContainer* top_bar() const { return top_bar_; }
   HBoxContainer* bottom_bar() const { return bottom_bar_; }
   VBoxContainer* screen() const { return screen_; }
@@ -76,6 +83,8 @@ class PhoneEvidence : public VBoxContainer {
   Label* hint_ = nullptr;
   Label* source_ = nullptr;
   std::string page_ = "home";
+  bool compact_ = false;
+  std::vector<Node*> top_bar_own_;  // what the top bar held before it turned compact
   std::map<std::string, Button*> cards_;
   std::vector<MessageBubble*> messages_;
   std::map<std::string, Label*> fields_;

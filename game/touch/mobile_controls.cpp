@@ -11,6 +11,7 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/style_box.h"
+#include "game/documents/document_reader.h"
 #include "game/hud/menu_entries.h"
 
 namespace yt::game {
@@ -158,13 +159,23 @@ void MobileControls::layout() {
   }
 
   if (v.reader_open && w.reader) {
-    Rect2 r = reader_rect(area, h, v.phone_shown);
-    // A line over the paper needs the room the controller left for its bubble below it.
+    // While a line runs over the reader it ends above the caption strip's place, shown or
+    // between two of its pieces, and above a bubble put below it, so that neither covers the
+    // other and the reader holds still from line to line.
+    float line = kNoLine;
     if (v.bubble_shown) {
-      const float asked_bottom = w.reader->anchor(side_bottom) * parent.y + w.reader->offset(side_bottom);
-      if (asked_bottom > r.top() && asked_bottom < r.bottom()) r.size.y = asked_bottom - r.top();
+      const bool caption_up = w.inner_caption && w.inner_caption->is_visible_in_tree() && w.inner_caption->size().y > 0;
+      const Rect2 caption = caption_up ? w.inner_caption->global_rect() : Rect2();
+      line = line_top(area, parent.y, caption_up ? &caption : nullptr);
+    }
+    Rect2 r = reader_rect(area, h, v.phone_shown, line);
+    if (v.bubble_shown && w.bubble && w.bubble->is_visible_in_tree() && w.bubble->modulate.a > 0.0f) {
+      const Rect2 b = w.bubble->global_rect();
+      const bool below = b.left() < r.right() && b.right() > r.left() && b.top() > r.top();
+      if (below) r = reader_rect(area, h, v.phone_shown, std::min(line, b.top() - 4.0f));
     }
     place_against_anchors(*w.reader, r, parent);
+    if (auto* reader = dynamic_cast<DocumentReaderUI*>(w.reader)) reader->set_phone_compact(v.phone_shown && phone_compact(r));
     if (w.reader_close) w.reader_close->set_text(reader_close_text(v));
   }
   if (v.menu_open && w.menu) {

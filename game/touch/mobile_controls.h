@@ -46,6 +46,8 @@ struct TouchWidgets {
   Control* reader = nullptr;
   Button* reader_close = nullptr;
   Control* menu = nullptr;
+  Control* inner_caption = nullptr;  // the inner-voice strip, which a reader stays above
+  Control* bubble = nullptr;         // the comic bubble, which a reader stays above
 };
 
 // What the overlay reads from and calls on the controller.

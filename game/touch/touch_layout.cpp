@@ -49,11 +49,21 @@ Rect2 footer_rect(const Rect2& area, float h, float natural_height) {
   return Rect2(area.left() + 16.0f, bottom - natural_height, std::max(0.0f, area.size.x - 32.0f), natural_height);
 }
 
-Rect2 reader_rect(const Rect2& area, float h, bool phone) {
+Rect2 reader_rect(const Rect2& area, float h, bool phone, float line_top) {
   const float width = std::max(0.0f, std::min(phone ? 480.0f : 1050.0f, area.size.x - 32.0f));
-  const float height = std::max(0.0f, area.size.y - 2.0f * h - 64.0f);
-  return Rect2(area.center().x - width * 0.5f, area.top() + h + 32.0f, width, height);
+  const float left = area.center().x - width * 0.5f;
+  const float bottom = std::min(area.bottom() - h - 32.0f, line_top - 8.0f);
+  const bool beside_back = phone && left >= back_rect(area, h).right() + 16.0f;
+  const float top = beside_back ? area.top() + 16.0f : area.top() + h + 32.0f;
+  return Rect2(left, top, width, std::max(0.0f, bottom - top));
 }
+
+float line_top(const Rect2& area, float root_height, const Rect2* caption) {
+  if (caption && caption->has_area()) return caption->top();
+  return std::min(root_height - 12.0f, area.bottom() - 128.0f) - kOneLineCaption;
+}
+
+bool phone_compact(const Rect2& reader) { return reader.size.y < kRoomyPhoneHeight; }
 
 Rect2 menu_rect(const Rect2& area, float h) {
   const float width = std::max(0.0f, std::min(700.0f, area.size.x - 32.0f));

@@ -46,6 +46,11 @@ namespace touch {
 inline constexpr float kDesktopButtonHeight = 64.0f;
 inline constexpr float kDragThreshold = 12.0f;     // pixels a finger may move and still tap
 inline constexpr float kDragDegreesPerPixel = 0.12f;
+inline constexpr float kNoLine = 1.0e9f;
+// A one-line inner caption strip: 24-pixel text with 10 pixels above and below.
+inline constexpr float kOneLineCaption = 44.0f;
+// Below this height the phone puts its tabs beside its close button in one finger-high bar.
+inline constexpr float kRoomyPhoneHeight = 680.0f;
 
 // The area the layout uses, in interface pixels: the whole root, or on Android the display's
 // safe area (reported in window pixels, which are the interface's) cut to the root.
@@ -64,8 +69,18 @@ Rect2 back_rect(const Rect2& area, float h);
 Rect2 header_rect(const Rect2& area, float height);
 // The footer stack ends above the action button with its natural height.
 Rect2 footer_rect(const Rect2& area, float h, float natural_height);
-Rect2 reader_rect(const Rect2& area, float h, bool phone);
+// The phone, narrow enough to stand clear of the back button, also takes the height beside
+// it. A line over the reader (`line_top`: where its caption or bubble begins) keeps the
+// reader's bottom 8 pixels above it, so the line never covers what it talks about.
+Rect2 reader_rect(const Rect2& area, float h, bool phone, float line_top = kNoLine);
 Rect2 menu_rect(const Rect2& area, float h);
+
+// Where a line over the reader begins: the inner caption strip's top while it shows
+// (`caption`), else where a one-line strip would begin, on the strip's own bottom edge (12
+// above the window's bottom, at least 128 above the area's bottom).
+float line_top(const Rect2& area, float root_height, const Rect2* caption);
+// Whether the phone, placed at `reader`, is short of room for its record.
+bool phone_compact(const Rect2& reader);
 
 // Keyboard phrases of the footer's context line in touch wording.
 std::string touch_wording(std::string text);

@@ -5,6 +5,7 @@
 #include "engine/ui/scroll_container.h"
 #include "game/documents/document_reader.h"
 #include "game/documents/phone_evidence.h"
+#include "game/hud/inner_monologue.h"
 #include "game/story/checkpoint.h"
 #include "game/verify/check_nodes.h"
 #include "game/verify/check_run.h"
@@ -64,9 +65,12 @@ void inner_line_keeps_the_answer(const CheckContext& context, CheckRun& run) {
                  " with the story at " + std::string(game.story().current_step_id()));
 }
 
-// The chat record at P09 opens with its read lines, which shorten the reader.
-void phone_record_keeps_its_messages(const CheckContext& context, CheckRun& run) {
-  if (!run.open_at(context, "P09")) return;
+// The chat record at P09 opens with its read lines. On a laptop's window as on a larger one,
+// the reader ends above the inner-voice caption that reads over it, and the chat still shows
+// whole messages between the two.
+void phone_record_keeps_its_messages(const CheckContext& context, CheckRun& run, int width, int height) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (!run.open_at(context, "P09", true, width, height)) return;
   GameController& game = run.game();
   game._interact("phone");
   run.step(3);
@@ -76,15 +80,30 @@ void phone_record_keeps_its_messages(const CheckContext& context, CheckRun& run)
   while (top->parent()) top = top->parent();
   auto* reader = find_by_type<DocumentReaderUI>(*top, "DocumentReaderUI");
   if (!reader || !game.document_shown() || game.active_document_id() != "chat") {
-    run.fail("the chat record did not open from the phone");
+    run.fail("the chat record did not open from the phone at " + size);
     return;
   }
-  run.expect(game.dialogue_shown(), "the chat's read lines run over it", "no line runs over the chat record");
+  run.expect(game.dialogue_shown(), "the chat's read lines run over it at " + size, "no line runs over the chat record");
+  // The first line is the player's thought: wait until its caption strip shows.
+  const Control* caption = game.hud().inner_caption;
+  run.step_until([&] { return caption->is_visible_in_tree() && caption->size().y > 0; }, 240);
+  const Rect2 panel = reader->global_rect();
   const Rect2 area = reader->phone()->scroll_area()->global_rect();
-  run.expect(area.size.y >= 100.0f, "with a line over it the chat still shows " + std::to_string(int(area.size.y)) +
-                                        " pixels of messages",
-             "with a line over it the chat's messages get " + std::to_string(int(area.size.y)) + " pixels");
-  run.shot("playtest-chat.png");
+  int whole = 0;
+  for (const MessageBubble* m : reader->phone()->messages())
+    if (area.encloses(m->global_rect())) ++whole;
+  run.expect(whole >= 2, "with a line over it at " + size + " the chat shows " + std::to_string(whole) + " whole messages",
+             "with a line over it at " + size + " the chat shows " + std::to_string(whole) +
+                 " whole messages in " + std::to_string(int(area.size.y)) + " pixels");
+  if (caption->is_visible_in_tree()) {
+    const Rect2 strip = caption->global_rect();
+    run.expect(panel.bottom() <= strip.top(), "at " + size + " the phone ends above the caption strip",
+               "at " + size + " the caption strip (top " + std::to_string(int(strip.top())) +
+                   ") covers the phone (bottom " + std::to_string(int(panel.bottom())) + ")");
+  } else {
+    run.fail("no caption strip showed over the chat at " + size);
+  }
+  run.shot("playtest-chat-" + size + ".png");
 }
 
 }  // namespace
@@ -92,17 +111,18 @@ void phone_record_keeps_its_messages(const CheckContext& context, CheckRun& run)
 CheckResult check_playtest_fixes(const CheckContext& context) {
   CheckRun answer;
   inner_line_keeps_the_answer(context, answer);
+  CheckRun laptop;
+  phone_record_keeps_its_messages(context, laptop, 1024, 680);
   CheckRun phone;
-  phone_record_keeps_its_messages(context, phone);
-  CheckResult a = answer.result();
-  CheckResult b = phone.result();
-  if (a.outcome == CheckResult::Outcome::passed && b.outcome == CheckResult::Outcome::passed) {
-    a.examined.insert(a.examined.end(), b.examined.begin(), b.examined.end());
-    return a;
+  phone_record_keeps_its_messages(context, phone, 1280, 800);
+  std::vector<std::string> examined, reasons;
+  for (CheckRun* run : {&answer, &laptop, &phone}) {
+    CheckResult r = run->result();
+    auto& into = r.outcome == CheckResult::Outcome::passed ? examined : reasons;
+    auto& from = r.outcome == CheckResult::Outcome::passed ? r.examined : r.reasons;
+    into.insert(into.end(), from.begin(), from.end());
   }
-  std::vector<std::string> reasons = a.reasons;
-  reasons.insert(reasons.end(), b.reasons.begin(), b.reasons.end());
-  return CheckResult::fail(reasons);
+  return reasons.empty() ? CheckResult::pass(examined) : CheckResult::fail(reasons);
 }
 
 }  // namespace yt::game::verify

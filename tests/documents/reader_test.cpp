@@ -192,6 +192,56 @@ TEST_F(Reader, APhoneRecordFitsAReaderShortenedForALineOverIt) {
   EXPECT_GE(reader_->phone()->size().x, reader_->size().x - 48.0f);
 }
 
+// A short reader (a laptop window, a line over the phone): the finger-high tabs and close
+// button share one bar and the record gets the height the second bar took; a taller reader
+// puts them back where they were, the close button below the screen.
+TEST_F(Reader, ACompactPhoneSharesOneBarAndGivesTheRecordItsRoom) {
+  const std::string body =
+      "来源。\n\n苏晴 “若衡是不是先过去了？票在他那儿。”\n“韩屿问，下坡那条近不近，能不能走。”\n\n郑绮 “他吃了药，睡了。我们在旅店。”"
+      "“去客运码头顺着大路走，别走下坡那条。到了回我一下。”\n\n最后一段。";
+  open("chat", "聊天截图", body);
+  reader_->phone()->show_document("chat", body);
+  reader_->phone()->show();
+  reader_->set_phone_layout(true);
+  reader_->set_body_visible(false);
+  reader_->title_label()->hide();
+  reader_->rule()->hide();
+  for (const char* tab : {"聊天截图", "通话原截图"}) reader_->tabs_row()->add<Button>(tab, tab)->custom_minimum_size = {64, 64};
+  reader_->tabs_row()->show();
+  reader_->close_button()->custom_minimum_size = {64, 64};
+  // 480 by 484 from the top: the touch overlay's phone at 1024 by 680 under a one-line caption.
+  reader_->set_anchors(0, 0, 0, 0);
+  reader_->set_offsets(272, 16, 752, 500);
+  frames();
+  const float roomy = reader_->phone()->scroll_area()->size().y;
+
+  reader_->set_phone_compact(true);
+  frames();
+  PhoneEvidence* phone = reader_->phone();
+  EXPECT_EQ(reader_->tabs_row()->parent(), phone->top_bar());
+  EXPECT_EQ(reader_->close_button()->parent(), phone->top_bar());
+  EXPECT_FALSE(phone->bottom_bar()->visible());
+  EXPECT_LE(reader_->get_combined_minimum_size().y, 484.0f);
+  const float compact = phone->scroll_area()->size().y;
+  EXPECT_GE(compact, roomy + 64.0f) << "the record gains at least the height of the bar";
+  int whole = 0;
+  for (const MessageBubble* m : phone->messages())
+    if (phone->scroll_area()->global_rect().encloses(m->global_rect())) ++whole;
+  EXPECT_GE(whole, 2);
+
+  // The phone layout set again while compact (the next record) keeps the close button in view.
+  reader_->set_phone_layout(false);
+  reader_->set_phone_layout(true);
+  EXPECT_EQ(reader_->close_button()->parent(), phone->top_bar());
+
+  reader_->set_phone_compact(false);
+  frames();
+  EXPECT_EQ(reader_->tabs_row()->parent(), phone->top_bar());
+  EXPECT_EQ(reader_->close_button()->parent(), phone->bottom_bar());
+  EXPECT_TRUE(phone->bottom_bar()->visible());
+  EXPECT_EQ(phone->scroll_area()->size().y, roomy);
+}
+
 TEST_F(Reader, ThemeSizesComeFromTheNearestAncestorTheme) {
   auto theme = std::make_shared<Theme>();
   theme->set_font_size("DocumentReader", "reader_title", 48);

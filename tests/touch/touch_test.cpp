@@ -335,6 +335,7 @@ TEST(TouchLayout, PlacesEverythingInsideTheSafeArea) {
     const Rect2 paper = reader_rect(area, h, false), phone = reader_rect(area, h, true);
     EXPECT_EQ(paper.size.x, c.reader_width) << c.what;
     EXPECT_LE(phone.size.x, 480.0f) << c.what;
+    EXPECT_EQ(phone.bottom(), paper.bottom()) << c.what;
     EXPECT_NEAR(paper.center().x, area.center().x, 0.01) << c.what;
     EXPECT_EQ(paper.top(), area.top() + h + 32) << c.what;
     EXPECT_EQ(paper.size.y, area.size.y - 2 * h - 64) << c.what;
@@ -345,6 +346,40 @@ TEST(TouchLayout, PlacesEverythingInsideTheSafeArea) {
     EXPECT_EQ(footer.bottom(), action.top() - 16) << c.what << ": the footer ends above the action button";
     EXPECT_TRUE(area.encloses(action) && area.encloses(back) && area.encloses(menu)) << c.what;
   }
+}
+
+// A line over the reader: the reader ends 8 pixels above where its caption strip begins, shown
+// or not, on laptop windows and larger; the phone also takes the height beside the back button.
+TEST(TouchLayout, AReaderStaysAboveTheLineOverIt) {
+  struct Case {
+    glm::vec2 window;
+    bool phone;
+    float top;
+  };
+  const Case cases[] = {
+      {{1024, 680}, true, 16},  {{1164, 728}, true, 16},  {{1280, 800}, true, 16},
+      {{1024, 680}, false, 96}, {{1280, 800}, false, 96}, {{1920, 1080}, false, 96},
+  };
+  for (const Case& c : cases) {
+    const Rect2 area({0, 0}, c.window);
+    const Rect2 back = back_rect(area, 64);
+    const float one_line = line_top(area, c.window.y, nullptr);
+    EXPECT_EQ(one_line, c.window.y - 128 - kOneLineCaption) << c.window.y;
+    const Rect2 alone = reader_rect(area, 64, c.phone);
+    const Rect2 under_line = reader_rect(area, 64, c.phone, one_line);
+    EXPECT_EQ(alone.top(), c.top) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(under_line.top(), c.top);
+    EXPECT_EQ(alone.bottom(), c.window.y - 64 - 32) << "without a line the reader keeps its height";
+    EXPECT_EQ(under_line.bottom(), one_line - 8);
+    EXPECT_FALSE(under_line.intersects(back)) << "the reader stays clear of the back button";
+    // A two-line strip that shows pushes the reader up by its own height.
+    const Rect2 strip(24, one_line - 24, c.window.x - 48, 68);
+    EXPECT_EQ(line_top(area, c.window.y, &strip), strip.top());
+    EXPECT_EQ(reader_rect(area, 64, c.phone, strip.top()).bottom(), strip.top() - 8);
+  }
+  // A reader too short for the phone's two bars gets the compact phone.
+  EXPECT_TRUE(phone_compact(reader_rect(Rect2(0, 0, 1024, 680), 64, true)));
+  EXPECT_FALSE(phone_compact(reader_rect(Rect2(0, 0, 1920, 1080), 64, true)));
 }
 
 TEST_F(Touch, EveryFrameTheLayoutIsTheOneDrawn) {
@@ -365,7 +400,8 @@ TEST_F(Touch, EveryFrameTheLayoutIsTheOneDrawn) {
   EXPECT_TRUE(touch.back_button()->visible());
   EXPECT_EQ(touch.back_button()->global_rect(), Rect2(56, 16, 128, 96));
   EXPECT_FALSE(host.return_button->visible());
-  EXPECT_EQ(host.reader->global_rect(), Rect2(640 - 240, 16 + 96 + 16, 480, 780 - 192 - 64));
+  // The phone stands clear of the back button and takes the height beside it.
+  EXPECT_EQ(host.reader->global_rect(), Rect2(640 - 240, 16, 480, 780 - 96 - 32 - 16));
   EXPECT_EQ(host.reader_close->text(), "放回");
   EXPECT_EQ(host.context->text(), "已选：杯子　·　对白结束后点确认");
   EXPECT_LE(host.footer->global_rect().bottom(), 780 - 96 - 32);
