@@ -310,6 +310,27 @@ TEST_P(ClosedRooms, NoTwoColoursShareAVisibleFacePlane) {
   EXPECT_THAT(fights, IsEmpty());
 }
 
+// Every piece touches some other piece: a stretcher that missed its legs, a jar above its shelf or
+// a cabinet door off its hinge shows as a gap of a few millimetres against the room behind it.
+// Only two pieces stand free on purpose: the selection label in front of the game-night screen
+// and a sheet of paper out of sight behind the sofa, both where the game-night staging puts them.
+TEST_P(ClosedRooms, NoPieceHangsInTheAir) {
+  constexpr float kTouch = 0.003f;
+  const std::vector<std::string> standing_free = {"S04/Geometry/Television/SelectionScreen/CharacterSelection",
+                                                  "S04/S04RoomDetail/FloorPaperB"};
+  world->build(GetParam().room, {}, GetParam().step);
+  const std::vector<SolidBox> boxes = solid_boxes(*world->room);
+  std::vector<std::string> floating;
+  for (const SolidBox& b : boxes) {
+    if (std::find(standing_free.begin(), standing_free.end(), b.path) != standing_free.end()) continue;
+    float nearest = 1e9f;
+    for (const SolidBox& other : boxes)
+      if (&other != &b) nearest = std::min(nearest, gap_between(b, other));
+    if (nearest > kTouch) floating.push_back(b.path + " (" + std::to_string(nearest) + " m)");
+  }
+  EXPECT_THAT(floating, IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Rooms, ClosedRooms,
                          ::testing::Values(RoomView{"S00", ""}, RoomView{"S01", "P04"}, RoomView{"S02", "P05B"},
                                            RoomView{"S03", ""}, RoomView{"S04", "P06"}, RoomView{"S05", "P08"},
