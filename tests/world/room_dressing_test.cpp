@@ -259,10 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
         HungOnWall{"S00", "StudyVisual/StudyRoomShell/S00PostersV1/CoastMapPoster", "StudyVisual/StudyRoomShell/Architecture/BackWall"},
         HungOnWall{"S01", "S01/Geometry/SconceBackplate", "S01/Geometry/BackWall"},
         HungOnWall{"S02", "S02/Geometry/WallClock", "S02/Geometry/Architecture/BackWall"},
+        HungOnWall{"S02", "S02/Geometry/Calendar", "S02/Geometry/Architecture/BackWall"},
         HungOnWall{"S03", "S03/Geometry/WallClocks/ClockA", "S03/Geometry/Architecture/BackWall"},
         HungOnWall{"S03", "S03/Geometry/WallClocks/ClockC", "S03/Geometry/Architecture/BackWall"},
         HungOnWall{"S03", "S03/Geometry/WallClocks/ClockF", "S03/Geometry/Architecture/BackWall"},
-        HungOnWall{"S05", "S05/Geometry/Corridor/Picture", "S05/Geometry/Corridor/FarWall"}),
+        HungOnWall{"S04", "S04/Geometry/WallCalendar", "S04/Geometry/RoomShell/BackWall"},
+        HungOnWall{"S05", "S05/Geometry/Corridor/Picture", "S05/Geometry/Corridor/FarWall"},
+        HungOnWall{"S06", "S06/Geometry/Calendar", "S06/Geometry/RoomShell/BackWall"}),
     [](const ::testing::TestParamInfo<HungOnWall>& info) {
       std::string name = info.param.piece;
       return std::string(info.param.room) + "_" + name.substr(name.rfind('/') + 1);
