@@ -109,18 +109,25 @@ std::optional<TipPlacement> place_tip(glm::vec2 screen, const std::vector<Rect2>
                                       const FreeSpaceFinder& spaces) {
   if (!spaces) return std::nullopt;
   const Rect2 safe(16.0f, 12.0f, screen.x - 32.0f, screen.y - 24.0f);
+  const float wanted = std::min(text_width + 8.0f, 500.0f);
   std::optional<TipPlacement> best;
   float best_score = std::numeric_limits<float>::max();
+  bool best_whole = false;
   for (const Rect2& area : spaces(safe, obstacles, 40.0f)) {
-    const float w = std::min({text_width + 8.0f, 500.0f, area.size.x});
+    const float w = std::min(wanted, area.size.x);
     const float h = std::ceil(wrapped_height ? wrapped_height(w) : 24.0f) + 8.0f;
     if (h > area.size.y) continue;
     const float x = std::max(area.left(), std::min(screen.x * 0.5f - w * 0.5f, area.right() - w));
     const float y = area.bottom() - h;
     const float score = (screen.y - y) + 0.1f * std::fabs(x + w * 0.5f - screen.x * 0.5f);
-    if (score >= best_score) continue;
+    // A tip at its own width beats one squeezed into a narrow gap, however low the gap is:
+    // a short sentence broken over four lines in a corner is no help.
+    const bool whole = w >= wanted;
+    if (best && (best_whole && !whole)) continue;
+    if (best && best_whole == whole && score >= best_score) continue;
     best = TipPlacement{Rect2(x, y, w, h)};
     best_score = score;
+    best_whole = whole;
   }
   return best;
 }

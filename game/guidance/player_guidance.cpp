@@ -367,7 +367,13 @@ bool PlayerGuidance::show_operation(const std::string& text) {
     tip_->hide();
     return true;
   }
-  const GuidanceScreen screen = host_.guidance_screen();
+  GuidanceScreen screen = host_.guidance_screen();
+  if (screen.reader) {
+    // Behind the reading backdrop the world is dimmed and takes no clicks: a reading tip
+    // keeps clear of the reader and the controls, not of figures and props nobody sees.
+    screen.figure_bands.clear();
+    screen.interactive.clear();
+  }
   std::vector<Rect2> obstacles = guidance::blockers(screen);
   if (screen.reader) obstacles.push_back(screen.reader->grow(8.0f));
   if (bubble_->visible()) obstacles.push_back(bubble_rect_.grow(8.0f));

@@ -107,6 +107,26 @@ TEST(OperationTip, NeverWiderThanFiveHundred) {
   EXPECT_EQ(tip->rect.size.y, 24.0f * 4 + 8);
 }
 
+// A low gap too narrow for the tip's line loses to a higher space where the tip reads whole:
+// at 1024 by 680 a reading tip once broke into four lines beside a prop in the corner.
+TEST(OperationTip, ReadsWholeRatherThanSqueezedIntoANarrowLowGap) {
+  const glm::vec2 screen(1024, 680);
+  const auto wrapped = [](float w) { return 24.0f * std::ceil(420.0f / (w - 8.0f)); };
+  // A prop leaves a 150-pixel gap at the bottom-left; above it the whole width is free.
+  const std::vector<Rect2> obstacles = {Rect2(170, 560, 854, 120)};
+  const auto tip = place_tip(screen, obstacles, 420, wrapped, &free_spaces);
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->rect.size.x, 428.0f);
+  EXPECT_EQ(tip->rect.size.y, 32.0f) << "one line";
+  EXPECT_LE(tip->rect.bottom(), 560.0f);
+  EXPECT_NEAR(tip->rect.center().x, 512.0f, 1.0f);
+  // With no room for the whole line anywhere, the narrow gap still takes it.
+  const auto squeezed =
+      place_tip(screen, {Rect2(170, 0, 854, 680)}, 420, wrapped, &free_spaces);
+  ASSERT_TRUE(squeezed);
+  EXPECT_LT(squeezed->rect.size.x, 428.0f);
+}
+
 TEST(Blockers, GrowBandsControlsAndTheStoryBubble) {
   GuidanceScreen s;
   s.figure_bands = {Rect2(100, 100, 50, 50)};
