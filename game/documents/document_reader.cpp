@@ -238,7 +238,7 @@ void DocumentReaderUI::refresh_theme() {
   // The phone is its own frame: the paper it stands on is not drawn, and its margins would
   // only squeeze the phone's screen inside the carrier.
   if (phone_layout_ && !kind.drawn_paper) paper->set_content_margin_all(0);
-  if (phone_layout_ && phone_->compact()) carrier->set_content_margin_all(8);
+  if (phone_layout_ && short_) carrier->set_content_margin_all(8);
   add_theme_stylebox_override("panel", carrier);
   paper_panel_->add_theme_stylebox_override("panel", paper);
   kind_tab_->add_theme_stylebox_override("panel", reader_style("tab"));
@@ -288,10 +288,19 @@ void DocumentReaderUI::set_phone_layout(bool on) {
   refresh_theme();
 }
 
-void DocumentReaderUI::set_phone_compact(bool on) {
-  if (phone_->compact() == on) return;
-  phone_->set_compact(on);
-  refresh_theme();
+void DocumentReaderUI::set_short(bool on) {
+  if (short_ != on) {
+    short_ = on;
+    phone_->set_compact(on);
+    refresh_theme();
+  }
+  // The zoom buttons stand in the header only while the photo shows.
+  Node* toolbar = fit_button_->parent();
+  Node* home = on && photo_column_->visible() ? static_cast<Node*>(header_row_) : static_cast<Node*>(photo_column_);
+  if (toolbar->parent() != home) {
+    home->add_child(toolbar->parent()->remove_child(toolbar));
+    home->move_child(toolbar, home == header_row_ ? 1 : 0);
+  }
 }
 
 float DocumentReaderUI::displayed_photo_scale() const {

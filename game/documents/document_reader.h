@@ -52,9 +52,11 @@ class DocumentReaderUI : public PanelContainer {
   // bottom bar styled as a phone control; off puts it back.
   void set_phone_layout(bool on);
   bool phone_layout() const { return phone_layout_; }
-  // A short reader: the phone turns compact (one bar for its controls) and the carrier
-  // around it narrows, so its record keeps as much of the height as it can.
-  void set_phone_compact(bool on);
+  // A short reader gives its content what height it can: the phone turns compact (one bar
+  // for its controls) inside a narrower carrier, and the photo's zoom buttons join the
+  // header row beside the close button.
+  void set_short(bool on);
+  bool is_short() const { return short_; }
   const std::string& document_id() const { return id_; }
   const std::string& body_text() const { return body_; }
 
@@ -117,6 +119,7 @@ class DocumentReaderUI : public PanelContainer {
   bool centre_pending_ = false;
   bool photo_layout_pending_ = false;
   bool phone_layout_ = false;
+  bool short_ = false;
   glm::vec2 viewport_size_seen_{-1.0f};
 
   HBoxContainer* header_row_ = nullptr;

@@ -175,7 +175,7 @@ void MobileControls::layout() {
       if (below) r = reader_rect(area, h, v.phone_shown, std::min(line, b.top() - 4.0f));
     }
     place_against_anchors(*w.reader, r, parent);
-    if (auto* reader = dynamic_cast<DocumentReaderUI*>(w.reader)) reader->set_phone_compact(v.phone_shown && phone_compact(r));
+    if (auto* reader = dynamic_cast<DocumentReaderUI*>(w.reader)) reader->set_short(short_reader(r));
     if (w.reader_close) w.reader_close->set_text(reader_close_text(v));
   }
   if (v.menu_open && w.menu) {

@@ -63,7 +63,7 @@ float line_top(const Rect2& area, float root_height, const Rect2* caption) {
   return std::min(root_height - 12.0f, area.bottom() - 128.0f) - kOneLineCaption;
 }
 
-bool phone_compact(const Rect2& reader) { return reader.size.y < kRoomyPhoneHeight; }
+bool short_reader(const Rect2& reader) { return reader.size.y < kShortReaderHeight; }
 
 Rect2 menu_rect(const Rect2& area, float h) {
   const float width = std::max(0.0f, std::min(700.0f, area.size.x - 32.0f));

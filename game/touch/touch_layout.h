@@ -49,8 +49,9 @@ inline constexpr float kDragDegreesPerPixel = 0.12f;
 inline constexpr float kNoLine = 1.0e9f;
 // A one-line inner caption strip: 24-pixel text with 10 pixels above and below.
 inline constexpr float kOneLineCaption = 44.0f;
-// Below this height the phone puts its tabs beside its close button in one finger-high bar.
-inline constexpr float kRoomyPhoneHeight = 680.0f;
+// Below this height a reader is short: the phone puts its tabs beside its close button in one
+// finger-high bar, the photo its zoom buttons in the header row.
+inline constexpr float kShortReaderHeight = 680.0f;
 
 // The area the layout uses, in interface pixels: the whole root, or on Android the display's
 // safe area (reported in window pixels, which are the interface's) cut to the root.
@@ -79,8 +80,8 @@ Rect2 menu_rect(const Rect2& area, float h);
 // (`caption`), else where a one-line strip would begin, on the strip's own bottom edge (12
 // above the window's bottom, at least 128 above the area's bottom).
 float line_top(const Rect2& area, float root_height, const Rect2* caption);
-// Whether the phone, placed at `reader`, is short of room for its record.
-bool phone_compact(const Rect2& reader);
+// Whether a reader placed at `reader` is short of room for its content.
+bool short_reader(const Rect2& reader);
 
 // Keyboard phrases of the footer's context line in touch wording.
 std::string touch_wording(std::string text);

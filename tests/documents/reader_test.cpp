@@ -215,7 +215,7 @@ TEST_F(Reader, ACompactPhoneSharesOneBarAndGivesTheRecordItsRoom) {
   frames();
   const float roomy = reader_->phone()->scroll_area()->size().y;
 
-  reader_->set_phone_compact(true);
+  reader_->set_short(true);
   frames();
   PhoneEvidence* phone = reader_->phone();
   EXPECT_EQ(reader_->tabs_row()->parent(), phone->top_bar());
@@ -234,12 +234,40 @@ TEST_F(Reader, ACompactPhoneSharesOneBarAndGivesTheRecordItsRoom) {
   reader_->set_phone_layout(true);
   EXPECT_EQ(reader_->close_button()->parent(), phone->top_bar());
 
-  reader_->set_phone_compact(false);
+  reader_->set_short(false);
   frames();
   EXPECT_EQ(reader_->tabs_row()->parent(), phone->top_bar());
   EXPECT_EQ(reader_->close_button()->parent(), phone->bottom_bar());
   EXPECT_TRUE(phone->bottom_bar()->visible());
   EXPECT_EQ(phone->scroll_area()->size().y, roomy);
+}
+
+// The photo in a short reader (1024 by 680 under a line): its zoom buttons join the close
+// button in the header row and the picture gets the height their row took; other papers never
+// show the zoom buttons, and a tall reader puts them back above the picture.
+TEST_F(Reader, AShortPhotoReaderTakesItsZoomButtonsIntoTheHeader) {
+  open("photo", "五人合照", "", true);
+  reader_->set_anchors(0, 0, 0, 0);
+  reader_->set_offsets(16, 96, 1008, 500);
+  frames();
+  Node* toolbar = reader_->fit_button()->parent();
+  const float tall = reader_->photo_viewport()->size().y;
+  reader_->set_short(true);
+  frames();
+  EXPECT_EQ(toolbar->parent(), reader_->header_row());
+  EXPECT_EQ(reader_->header_row()->child(2), reader_->close_button()) << "the close button stays last";
+  EXPECT_GE(reader_->photo_viewport()->size().y, tall + 40.0f);
+  EXPECT_TRUE(reader_->fit_button()->is_visible_in_tree());
+
+  open("case", "档案", "一");
+  reader_->set_short(true);
+  frames();
+  EXPECT_FALSE(reader_->fit_button()->is_visible_in_tree()) << "no zoom buttons over the case file";
+  open("photo", "五人合照", "", true);
+  reader_->set_short(false);
+  frames();
+  EXPECT_EQ(toolbar->parent(), reader_->photo_column());
+  EXPECT_EQ(reader_->photo_column()->child(0), toolbar);
 }
 
 TEST_F(Reader, ThemeSizesComeFromTheNearestAncestorTheme) {

@@ -378,8 +378,8 @@ TEST(TouchLayout, AReaderStaysAboveTheLineOverIt) {
     EXPECT_EQ(reader_rect(area, 64, c.phone, strip.top()).bottom(), strip.top() - 8);
   }
   // A reader too short for the phone's two bars gets the compact phone.
-  EXPECT_TRUE(phone_compact(reader_rect(Rect2(0, 0, 1024, 680), 64, true)));
-  EXPECT_FALSE(phone_compact(reader_rect(Rect2(0, 0, 1920, 1080), 64, true)));
+  EXPECT_TRUE(short_reader(reader_rect(Rect2(0, 0, 1024, 680), 64, true)));
+  EXPECT_FALSE(short_reader(reader_rect(Rect2(0, 0, 1920, 1080), 64, true)));
 }
 
 TEST_F(Touch, EveryFrameTheLayoutIsTheOneDrawn) {
