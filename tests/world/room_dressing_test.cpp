@@ -334,6 +334,28 @@ TEST_P(ClosedRooms, NoPieceHangsInTheAir) {
   EXPECT_THAT(floating, IsEmpty());
 }
 
+// Whole assemblies too: a shelf unit, a curtain rod with its brackets, a clock with its pendulum
+// box touch the wall, floor or furniture that carries them (a door's clearance in its frame, 3 mm,
+// is the widest gap allowed). The night outside the study window stands off the room on purpose.
+TEST_P(ClosedRooms, NoAssemblyStandsOffWhatCarriesIt) {
+  constexpr float kTouch = 0.004f;
+  world->build(GetParam().room, {}, GetParam().step);
+  const std::vector<SolidBox> boxes = solid_boxes(*world->room);
+  std::vector<std::string> floating;
+  world->room->visit([&](Node& n) {
+    const std::string group = n.path_from(world->room);
+    if (&n == world->room || group == "StudyVisual/NightExterior") return;
+    std::vector<const SolidBox*> inside, outside;
+    for (const SolidBox& b : boxes) (starts_with(b.path, group + "/") ? inside : outside).push_back(&b);
+    if (inside.size() < 2 || outside.empty()) return;
+    float nearest = 1e9f;
+    for (const SolidBox* a : inside)
+      for (const SolidBox* b : outside) nearest = std::min(nearest, gap_between(*a, *b));
+    if (nearest > kTouch) floating.push_back(group + " (" + std::to_string(nearest) + " m)");
+  });
+  EXPECT_THAT(floating, IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Rooms, ClosedRooms,
                          ::testing::Values(RoomView{"S00", ""}, RoomView{"S01", "P04"}, RoomView{"S02", "P05B"},
                                            RoomView{"S03", ""}, RoomView{"S04", "P06"}, RoomView{"S05", "P08"},
