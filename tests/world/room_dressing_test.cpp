@@ -182,6 +182,55 @@ INSTANTIATE_TEST_SUITE_P(Rooms, Chairs,
                          [](const ::testing::TestParamInfo<ChairRoom>& info) { return std::string(info.param.name); });
 
 
+// Clock hands turn about the middle of the face: each starts at the centre and points outwards,
+// not a bar through the centre.
+struct WallClock {
+  const char* room;
+  const char* clock;  // the clock's group under the room
+};
+
+class ClockHands : public WorldTest, public ::testing::WithParamInterface<WallClock> {};
+
+TEST_P(ClockHands, StartAtTheMiddleOfTheFace) {
+  world->build(GetParam().room, {}, "");
+  const std::string clock = GetParam().clock;
+  const std::vector<SolidBox> boxes = solid_boxes(*world->room);
+  const auto face = std::find_if(boxes.begin(), boxes.end(), [&](const SolidBox& b) { return b.path == clock + "/Face"; });
+  ASSERT_NE(face, boxes.end()) << clock;
+  int hands = 0;
+  for (const SolidBox& b : boxes) {
+    const std::string name = b.path.substr(b.path.rfind('/') + 1);
+    if (!starts_with(b.path, clock + "/") || (name.find("Hour") == std::string::npos && name.find("Minute") == std::string::npos))
+      continue;
+    ++hands;
+    int along = 0;
+    for (int i = 1; i < 3; ++i)
+      if (b.half[i] > b.half[along]) along = i;
+    // The face's normal is the hand's thinnest axis; distances are taken in the face's plane.
+    int thin = 0;
+    for (int i = 1; i < 3; ++i)
+      if (b.half[i] < b.half[thin]) thin = i;
+    auto in_plane = [&](glm::vec3 v) { return v - b.axis[thin] * glm::dot(v, b.axis[thin]); };
+    const glm::vec3 end_a = b.centre + b.axis[along] * b.half[along], end_b = b.centre - b.axis[along] * b.half[along];
+    const float start = std::min(glm::length(in_plane(end_a - face->centre)), glm::length(in_plane(end_b - face->centre)));
+    EXPECT_LT(start, 0.012f) << b.path;
+  }
+  EXPECT_GE(hands, 2) << clock;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, ClockHands,
+    ::testing::Values(WallClock{"S00", "StudyVisual/StudyRoomShell/Architecture/WallClock"}, WallClock{"S02", "S02/Geometry/WallClock"},
+                      WallClock{"S03", "S03/Geometry/WallClocks/ClockA"}, WallClock{"S03", "S03/Geometry/WallClocks/ClockB"},
+                      WallClock{"S03", "S03/Geometry/WallClocks/ClockC"}, WallClock{"S03", "S03/Geometry/WallClocks/ClockD"},
+                      WallClock{"S03", "S03/Geometry/WallClocks/ClockE"}, WallClock{"S03", "S03/Geometry/WallClocks/ClockF"},
+                      WallClock{"S03", "S03/Geometry/WallClocks/ClockG"}),
+    [](const ::testing::TestParamInfo<WallClock>& info) {
+      std::string name = info.param.clock;
+      return std::string(info.param.room) + "_" + name.substr(name.rfind('/') + 1);
+    });
+
+
 // Small things on shelves and cabinet tops stand on them: not sunk in, not hovering above.
 struct RestingOn {
   const char* room;
