@@ -87,6 +87,9 @@ class ControllerGuidanceHost : public GuidanceHost {
                        static_cast<Control*>(hud.return_button), static_cast<Control*>(hud.continue_button),
                        static_cast<Control*>(hud.response_button), static_cast<Control*>(hud.controls_hint)})
       if (c && c->is_visible_in_tree()) s.controls.push_back(c->global_rect());
+    // On a touch screen the overlay's back button stands for the return button.
+    if (MobileControls* touch = g_.touch_controls())
+      if (Control* back = touch->back_button(); back && back->is_visible_in_tree()) s.controls.push_back(back->global_rect());
     if (hud.dialogue_panel->visible() && hud.dialogue_panel->modulate.a > 0.1f) {
       const Rect2 bubble = hud.dialogue_panel->global_rect();
       s.story_bubble = bubble;

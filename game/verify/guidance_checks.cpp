@@ -223,6 +223,10 @@ CheckResult check_guidance(const CheckContext& context) {
       reasons.push_back("the reading tip is not drawn while the footer is put away");
     else if (tip_rect.intersects(reader))
       reasons.push_back("the reading tip " + rect_str(tip_rect) + " covers the paper " + rect_str(reader));
+    else if (MobileControls* touch = run.game->touch_controls();
+             touch && (tip_rect.intersects(touch->back_button()->global_rect()) ||
+                       tip_rect.intersects(touch->action_button()->global_rect())))
+      reasons.push_back("the reading tip " + rect_str(tip_rect) + " lies under a touch button");
     else {
       run.shot("guidance-reading.png");
       examined.push_back("the photo shows the tip \"" + photo_tip + "\" at " + rect_str(tip_rect) +
