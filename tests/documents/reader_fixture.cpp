@@ -1,6 +1,7 @@
 #include "tests/documents/reader_fixture.h"
 
 #include "engine/render/texture.h"
+#include "engine/ui/button.h"
 #include "game/hud/pixel_font.h"
 #include "tests/support/headless.h"
 
@@ -42,6 +43,19 @@ void ReaderTest::open(const std::string& id, const std::string& title, const std
   reader_->present(id, title, body, with_photo ? photo_texture() : nullptr);
   reader_->show();
   frames();
+}
+
+void ReaderTest::open_phone_record(const std::string& body) {
+  open("chat", "聊天截图", body);
+  reader_->phone()->show_document("chat", body);
+  reader_->phone()->show();  // as the game puts the phone's screen in the reader
+  reader_->set_phone_layout(true);
+  reader_->set_body_visible(false);
+  reader_->title_label()->hide();
+  reader_->rule()->hide();
+  for (const char* tab : {"聊天截图", "通话原截图"}) reader_->tabs_row()->add<Button>(tab, tab)->custom_minimum_size = {64, 64};
+  reader_->tabs_row()->show();
+  reader_->close_button()->custom_minimum_size = {64, 64};
 }
 
 }  // namespace yt::game::test

@@ -22,6 +22,9 @@ class ReaderTest : public ::testing::Test {
   // Lays the interface out as many frames as the reader's after-layout steps need.
   void frames(int n = 4);
   void open(const std::string& id, const std::string& title, const std::string& body, bool with_photo = false);
+  // The chat record on the phone's screen in the reader, with its two finger-high record tabs
+  // and close button, as the touch game shows it.
+  void open_phone_record(const std::string& body);
   std::shared_ptr<Texture2D> photo_texture();
 
   static std::unique_ptr<App> app_;

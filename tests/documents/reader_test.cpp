@@ -175,16 +175,7 @@ TEST_F(Reader, PhoneLayoutMovesTheCloseButtonAndBack) {
 // tabs and close button, shortened for a line over it) must end above the inner-voice
 // caption, whose one-line strip starts at 628 over the touch buttons: at most 532 high.
 TEST_F(Reader, APhoneRecordFitsAReaderShortenedForALineOverIt) {
-  open("chat", "聊天截图", "来源。\n\n苏晴 “若衡是不是先过去了？票在他那儿。”\n“韩屿问，下坡那条近不近，能不能走。”\n\n郑绮 “走大路。”“到了回我一下。”\n\n最后一段。");
-  reader_->phone()->show_document("chat", "来源。\n\n苏晴 “若衡是不是先过去了？票在他那儿。”\n“韩屿问，下坡那条近不近，能不能走。”\n\n郑绮 “走大路。”“到了回我一下。”\n\n最后一段。");
-  reader_->phone()->show();  // as the game puts the phone's screen in the reader
-  reader_->set_phone_layout(true);
-  reader_->set_body_visible(false);
-  reader_->title_label()->hide();
-  reader_->rule()->hide();
-  for (const char* tab : {"聊天截图", "通话原截图"}) reader_->tabs_row()->add<Button>(tab, tab)->custom_minimum_size = {64, 64};
-  reader_->tabs_row()->show();
-  reader_->close_button()->custom_minimum_size = {64, 64};
+  open_phone_record("来源。\n\n苏晴 “若衡是不是先过去了？票在他那儿。”\n“韩屿问，下坡那条近不近，能不能走。”\n\n郑绮 “走大路。”“到了回我一下。”\n\n最后一段。");
   reader_->set_geometry(0.3125f, 0.6875f, 0.12f, 0.65f);
   frames();
   EXPECT_LE(reader_->get_combined_minimum_size().y, 532.0f);
@@ -199,16 +190,7 @@ TEST_F(Reader, ACompactPhoneSharesOneBarAndGivesTheRecordItsRoom) {
   const std::string body =
       "来源。\n\n苏晴 “若衡是不是先过去了？票在他那儿。”\n“韩屿问，下坡那条近不近，能不能走。”\n\n郑绮 “他吃了药，睡了。我们在旅店。”"
       "“去客运码头顺着大路走，别走下坡那条。到了回我一下。”\n\n最后一段。";
-  open("chat", "聊天截图", body);
-  reader_->phone()->show_document("chat", body);
-  reader_->phone()->show();
-  reader_->set_phone_layout(true);
-  reader_->set_body_visible(false);
-  reader_->title_label()->hide();
-  reader_->rule()->hide();
-  for (const char* tab : {"聊天截图", "通话原截图"}) reader_->tabs_row()->add<Button>(tab, tab)->custom_minimum_size = {64, 64};
-  reader_->tabs_row()->show();
-  reader_->close_button()->custom_minimum_size = {64, 64};
+  open_phone_record(body);
   // 480 by 484 from the top: the touch overlay's phone at 1024 by 680 under a one-line caption.
   reader_->set_anchors(0, 0, 0, 0);
   reader_->set_offsets(272, 16, 752, 500);
