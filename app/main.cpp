@@ -17,6 +17,7 @@
 #include "game/demo/hud_demo.h"
 #include "game/demo/ui_demo.h"
 #include "game/demo/world_demo.h"
+#include "game/hud/window_icon.h"
 #include "game/verify/release_check.h"
 
 namespace {
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  yt::game::apply_window_icon(*app);
   if (args.demo == "audio") return yt::game::run_audio_demo(*app, args.play_file);
   if (args.demo == "3d") return yt::game::run_3d_demo(*app);
   if (args.demo == "ui") return yt::game::run_ui_demo(*app);

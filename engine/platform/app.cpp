@@ -88,6 +88,21 @@ void App::quit(int status) {
   status_ = status;
 }
 
+bool App::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || width > 1024 || height > 1024 ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    return false;
+  }
+  // The surface only borrows the pixels; SDL copies them into the window's icon.
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4,
+                                         SDL_PIXELFORMAT_RGBA32),
+      &SDL_FreeSurface);
+  if (!surface) return false;
+  SDL_SetWindowIcon(window_, surface.get());
+  return true;
+}
+
 void App::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

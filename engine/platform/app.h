@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,10 @@ class App {
   Signal<> frame_drawn;
   // The window's interface size changed (resize, fullscreen, rotation).
   Signal<int, int> resized;
+
+  // The picture the window system shows for the window (title bar, task bar, switcher): RGBA,
+  // top row first. False, changing nothing, when the pixels do not make such a picture.
+  bool set_icon(int width, int height, std::span<const std::uint8_t> rgba);
 
   void toggle_fullscreen();
   Pixels read_pixels() const;  // the back buffer after the last draw

@@ -1,6 +1,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/headless.h"
 
 namespace {
@@ -31,6 +33,17 @@ TEST(App, ScreenshotPixelsShowTheClearedWindow) {
   EXPECT_EQ(at(2, 197, 2), 255);
   EXPECT_EQ(at(2, 197, 0), 0);
   EXPECT_EQ(at(2, 2, 0), 255);
+}
+
+TEST(App, TheWindowTakesAnIconOnlyFromPixelsThatMakeOne) {
+  auto app = yt::test::open_headless_app(160, 100);
+  ASSERT_TRUE(app);
+  const std::vector<std::uint8_t> square(16 * 16 * 4, 200);
+  EXPECT_TRUE(app->set_icon(16, 16, square));
+  EXPECT_FALSE(app->set_icon(16, 15, square)) << "more pixels than the size";
+  EXPECT_FALSE(app->set_icon(16, 17, square)) << "fewer pixels than the size";
+  EXPECT_FALSE(app->set_icon(0, 0, {}));
+  EXPECT_FALSE(app->set_icon(-4, -4, square));
 }
 
 }  // namespace
