@@ -18,6 +18,11 @@
 namespace yt::test {
 namespace {
 
+// A test case's name: its room and the last part of the node path it checks.
+std::string room_and_leaf(const char* room, const std::string& path) {
+  return std::string(room) + "_" + path.substr(path.rfind('/') + 1);
+}
+
 using ::testing::IsEmpty;
 
 Aabb world_box(Node& root, const std::string& path) {
@@ -207,9 +212,7 @@ TEST_P(ClockHands, StartAtTheMiddleOfTheFace) {
     for (int i = 1; i < 3; ++i)
       if (b.half[i] > b.half[along]) along = i;
     // The face's normal is the hand's thinnest axis; distances are taken in the face's plane.
-    int thin = 0;
-    for (int i = 1; i < 3; ++i)
-      if (b.half[i] < b.half[thin]) thin = i;
+    const int thin = thinnest_axis(b);
     auto in_plane = [&](glm::vec3 v) { return v - b.axis[thin] * glm::dot(v, b.axis[thin]); };
     const glm::vec3 end_a = b.centre + b.axis[along] * b.half[along], end_b = b.centre - b.axis[along] * b.half[along];
     const float start = std::min(glm::length(in_plane(end_a - face->centre)), glm::length(in_plane(end_b - face->centre)));
@@ -225,10 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WallClock{"S03", "S03/Geometry/WallClocks/ClockC"}, WallClock{"S03", "S03/Geometry/WallClocks/ClockD"},
                       WallClock{"S03", "S03/Geometry/WallClocks/ClockE"}, WallClock{"S03", "S03/Geometry/WallClocks/ClockF"},
                       WallClock{"S03", "S03/Geometry/WallClocks/ClockG"}),
-    [](const ::testing::TestParamInfo<WallClock>& info) {
-      std::string name = info.param.clock;
-      return std::string(info.param.room) + "_" + name.substr(name.rfind('/') + 1);
-    });
+    [](const ::testing::TestParamInfo<WallClock>& info) { return room_and_leaf(info.param.room, info.param.clock); });
 
 
 // Small things on shelves and cabinet tops stand on them: not sunk in, not hovering above.
@@ -257,10 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Shelves, Resting,
                                            RestingOn{"S03", "Geometry/BackShelf/AlarmA", "Geometry/RearCabinet/Top"},
                                            RestingOn{"S03", "Geometry/BackShelf/AlarmB", "Geometry/RearCabinet/Top"},
                                            RestingOn{"S03", "Geometry/BackShelf/Radio", "Geometry/RearCabinet/Top"}),
-                         [](const ::testing::TestParamInfo<RestingOn>& info) {
-                           std::string name = info.param.piece;
-                           return std::string(info.param.room) + "_" + name.substr(name.rfind('/') + 1);
-                         });
+                         [](const ::testing::TestParamInfo<RestingOn>& info) { return room_and_leaf(info.param.room, info.param.piece); });
 
 
 // What hangs on a wall (clocks, pictures, posters, a lamp's backplate) hangs flat on it: the part
@@ -280,9 +277,7 @@ TEST_P(WallHung, TouchesItsWall) {
   const std::vector<SolidBox> boxes = solid_boxes(*world->room);
   const auto wall = std::find_if(boxes.begin(), boxes.end(), [&](const SolidBox& b) { return b.path == GetParam().wall; });
   ASSERT_NE(wall, boxes.end()) << GetParam().wall;
-  int thin = 0;
-  for (int i = 1; i < 3; ++i)
-    if (wall->half[i] < wall->half[thin]) thin = i;
+  const int thin = thinnest_axis(*wall);
   const glm::vec3 normal = wall->axis[thin];
   const std::string piece = GetParam().piece;
   float nearest = 1e9f;
@@ -315,10 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         HungOnWall{"S04", "S04/Geometry/WallCalendar", "S04/Geometry/RoomShell/BackWall"},
         HungOnWall{"S05", "S05/Geometry/Corridor/Picture", "S05/Geometry/Corridor/FarWall"},
         HungOnWall{"S06", "S06/Geometry/Calendar", "S06/Geometry/RoomShell/BackWall"}),
-    [](const ::testing::TestParamInfo<HungOnWall>& info) {
-      std::string name = info.param.piece;
-      return std::string(info.param.room) + "_" + name.substr(name.rfind('/') + 1);
-    });
+    [](const ::testing::TestParamInfo<HungOnWall>& info) { return room_and_leaf(info.param.room, info.param.piece); });
 
 
 // Turning as far as the look allows (60 degrees either way, 30 down, 20 up, plus half the view),

@@ -54,6 +54,14 @@ inline std::vector<SolidBox> solid_boxes(Node& root) {
   return out;
 }
 
+// The box's thinnest axis (0, 1 or 2): a wall's or a clock hand's face normal.
+inline int thinnest_axis(const SolidBox& b) {
+  int thin = 0;
+  for (int i = 1; i < 3; ++i)
+    if (b.half[i] < b.half[thin]) thin = i;
+  return thin;
+}
+
 inline float extent_along(const SolidBox& b, glm::vec3 direction) {
   float r = 0.0f;
   for (int i = 0; i < 3; ++i) r += b.half[i] * std::abs(glm::dot(b.axis[i], direction));
