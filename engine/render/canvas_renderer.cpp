@@ -58,10 +58,8 @@ vec3 yt_linear_to_srgb(vec3 c) {
 }
 vec4 texel(vec2 uv) {
 #if defined(HAS_COVERAGE) && !defined(HAS_TEXTURE) && !defined(HAS_SRGB)
-  // Glyphs and solid colours only: a solid vertex never reads the texture, so the one lookup
-  // the glyphs need serves every pixel.
-  return texture(u_texture, uv / vec2(textureSize(u_texture, 0)));
-#elif defined(HAS_COVERAGE) && defined(ONE_MODE)
+  // Glyphs alone, or glyphs and solid colours: a solid vertex never reads the texture, so the
+  // one lookup the glyphs need serves every pixel.
   return texture(u_texture, uv / vec2(textureSize(u_texture, 0)));
 #else
 #ifdef HAS_COVERAGE
@@ -312,16 +310,15 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
       b.first = start.vertex;
     }
     if (b.count == 0) continue;
-    Program* plain = &program_for(nullptr, b.modes);
-    Program* p = plain;
+    // A control shader that failed to compile draws the batch unshaded, as a plain one.
+    Program* shaded = nullptr;
     if (b.material && b.material->shader()) {
       Program& sp = program_for(b.material->shader().get(), b.modes);
-      if (!sp.failed) p = &sp;
+      if (!sp.failed) shaded = &sp;
     }
-    if (!p->program) continue;
-    if (p != plain) {
-      use(p);
-      apply_params(*p, *b.material);
+    if (shaded) {
+      use(shaded);
+      apply_params(*shaded, *b.material);
     }
     GLuint tex = white_.id();
     if (b.textured) tex = b.texture.lazy ? b.texture.lazy->gl_texture() : b.texture.id;
@@ -341,10 +338,10 @@ void CanvasRenderer::draw(const CanvasList& list, const CanvasTarget& target) {
       glDisable(GL_SCISSOR_TEST);
       scissor_on = false;
     }
-    if (p != plain) {
+    if (shaded) {
       // A control shader may make any pixel translucent: it always blends.
       blend(true);
-      if (draw_in_blocks(b, *p, verts, target, ndc_scale)) {
+      if (draw_in_blocks(b, *shaded, verts, target, ndc_scale)) {
         current = nullptr;  // the block pass used programs of its own
         ++last_draw_calls_;
         continue;
