@@ -1,8 +1,11 @@
 // The whole drawn frame of the real game at 1280×800, as the main loop runs it: events, the
 // controller's update, the 3D view, the interface with the screen filter and the eye aperture,
-// the swap, and glFinish so the picture is really drawn. In the study at rest, in a memory and
-// behind the pause menu; argument 1 has the retro filter on (the default), 0 off. With
-// YETAN_BENCH_SCREENSHOTS=DIR each case also writes the frame it measures to DIR/NAME.png.
+// the swap, and glFinish so the picture is really drawn. In the study at rest; in a memory
+// while a friend speaks and the view stays still (only the mouth, the caption and the bubble
+// change); in a memory while the player turns the view with a line on show; behind the pause
+// menu. Argument 1 has the retro filter on (the default), 0 off. Each case reports its ratio
+// to the 1280×800 floor (bench/floor.h). With YETAN_BENCH_SCREENSHOTS=DIR each case also
+// writes the frame it measures to DIR/NAME.png.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -11,7 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "bench/floor.h"
 #include "bench/game_window.h"
+#include "engine/scene/camera3d.h"
 #include "engine/ui/button.h"
 #include "game/audio/dialogue_voice.h"
 #include "game/controller/game_controller.h"
@@ -30,6 +35,14 @@ bool at_rest(yt::game::GameController& game) {
          !game.is_paused() && !game.voice().is_playing() && !game.memory_entry_running();
 }
 
+bool in_memory(yt::game::GameController& game) {
+  return game.story().current_scene() != "S00" && !game.is_busy() && !game.memory_entry_running();
+}
+
+bool speaking(yt::game::GameController& game) {
+  return in_memory(game) && game.dialogue_shown() && game.voice().is_playing();
+}
+
 // Plays on (confirming lines, opening the step's object when the study rests) until `done`.
 template <class Done>
 bool play_until(yt::game::GameController& game, int max_frames, Done done) {
@@ -43,10 +56,26 @@ bool play_until(yt::game::GameController& game, int max_frames, Done done) {
   return false;
 }
 
-enum class Place { study, memory, menu };
+enum class Place { study, speaking, turning, menu };
 
 const char* place_name(Place place) {
-  return place == Place::study ? "study" : place == Place::memory ? "memory" : "menu";
+  switch (place) {
+    case Place::study: return "study";
+    case Place::speaking: return "speaking";
+    case Place::turning: return "turning";
+    case Place::menu: return "menu";
+  }
+  return "";
+}
+
+bool reach(yt::game::GameController& g, Place place) {
+  switch (place) {
+    case Place::study:
+    case Place::menu: return play_until(g, 60 * 120, [&] { return at_rest(g); });
+    case Place::speaking: return play_until(g, 60 * 240, [&] { return speaking(g); });
+    case Place::turning: return play_until(g, 60 * 240, [&] { return in_memory(g) && g.dialogue_shown(); });
+  }
+  return false;
 }
 
 void BM_DrawnFrame(benchmark::State& state, Place place) {
@@ -61,18 +90,14 @@ void BM_DrawnFrame(benchmark::State& state, Place place) {
     return;
   }
   yt::game::GameController& g = *game;
-  const bool reached = place == Place::memory
-                           ? play_until(g, 60 * 240, [&] { return g.story().current_scene() != "S00" && !g.is_busy() &&
-                                                                  !g.memory_entry_running(); })
-                           : play_until(g, 60 * 120, [&] { return at_rest(g); });
-  if (!reached) {
-    state.SkipWithError(place == Place::memory ? "no memory was entered" : "the study never came to rest");
+  if (!reach(g, place)) {
+    state.SkipWithError("the game never reached the place measured");
     return;
   }
   if (place == Place::menu) g._toggle_menu();
   const bool filtered = state.range(0) != 0;
   if (g.hud().filter_toggle->is_pressed() != filtered) g.hud().filter_toggle->activate();
-  for (int i = 0; i < 10; ++i) frame(g);
+  for (int i = 0; i < 3; ++i) frame(g);
   glFinish();
   if (const char* folder = std::getenv("YETAN_BENCH_SCREENSHOTS")) {
     g.draw();  // read before the swap, as the game's own screenshots are
@@ -80,14 +105,35 @@ void BM_DrawnFrame(benchmark::State& state, Place place) {
     std::string error;
     if (!app()->write_screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
   }
+  bench::RatioToFloor ratio({1280, 800});
+  int n = 0, moved = 0;
   for (auto _ : state) {
-    frame(g);
-    glFinish();
+    if (place == Place::speaking && !speaking(g)) {
+      // The line has been said: on to the next one, untimed.
+      state.PauseTiming();
+      const bool more = play_until(g, 60 * 60, [&] { return speaking(g); });
+      state.ResumeTiming();
+      if (!more) {
+        state.SkipWithError("the lines ran out");
+        break;
+      }
+    }
+    // The player drags the view to and fro, so the picture changes every frame.
+    if (place == Place::turning) g._turn_camera({(++n / 20) % 2 ? -0.6f : 0.6f, 0.0f});
+    const glm::vec3 before = g.camera().rotation_degrees();
+    ratio.measure(state, [&] {
+      frame(g);
+      glFinish();
+    });
+    moved += g.camera().rotation_degrees() != before ? 1 : 0;
   }
   state.counters["filtered"] = filtered ? 1 : 0;
+  state.counters["view_moved"] = benchmark::Counter(moved, benchmark::Counter::kAvgIterations);
+  ratio.report(state);
 }
 BENCHMARK_CAPTURE(BM_DrawnFrame, study, Place::study)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_DrawnFrame, memory, Place::memory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawnFrame, speaking, Place::speaking)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawnFrame, turning, Place::turning)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_DrawnFrame, menu, Place::menu)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

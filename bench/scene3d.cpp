@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 
+#include "bench/floor.h"
 #include "bench/window.h"
 #include "engine/platform/app.h"
 #include "engine/render/gl_renderer.h"
@@ -63,7 +64,8 @@ Study make_study(glm::ivec2 size) {
 
 yt::App* app() { return bench::window(); }
 
-// One whole frame on the GPU side as well: glFinish waits for the software rasteriser.
+// One whole frame on the GPU side as well: glFinish waits for the software rasteriser. The
+// floor it is compared with also stretches its picture to the window, which this frame does not.
 void BM_RenderFrame(benchmark::State& state) {
   if (!app()) {
     state.SkipWithError("no GL context");
@@ -81,10 +83,13 @@ void BM_RenderFrame(benchmark::State& state) {
   int frame = 0;
   timespec cpu_start{}, cpu_end{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_start);
+  bench::RatioToFloor ratio(size);
   for (auto _ : state) {
-    s.camera->set_rotation_degrees({-14.5f, (++frame % 2) ? 0.01f : 0.0f, 0});
-    renderer.render(*s.view);
-    glFinish();
+    ratio.measure(state, [&] {
+      s.camera->set_rotation_degrees({-14.5f, (++frame % 2) ? 0.01f : 0.0f, 0});
+      renderer.render(*s.view);
+      glFinish();
+    });
   }
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_end);
   const double cpu_ms = (static_cast<double>(cpu_end.tv_sec - cpu_start.tv_sec) * 1e3 +
@@ -94,6 +99,7 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["culled"] = renderer.stats().culled;
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
   state.counters["turned_away"] = static_cast<double>(renderer.stats().triangles_turned_away);
+  ratio.report(state);
 }
 BENCHMARK(BM_RenderFrame)->Args({1280, 800})->Args({640, 400})->Args({64, 40})->Unit(benchmark::kMillisecond)->UseRealTime();
 

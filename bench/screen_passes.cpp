@@ -1,7 +1,8 @@
 // The world display alone at 1280×800, as the game's interface draws it: a 640×400 picture
 // stretched over the window with nearest filtering, through the retro screen filter or not,
 // with the eye aperture over it in the study's or a memory's look, or hidden. Only the
-// canvas draw and glFinish are timed: what the two full-window shaders cost.
+// canvas draw and glFinish are timed: what the two full-window shaders cost, as a ratio to the
+// floor of a 640×400 view (its lit pass and the same stretch).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/floor.h"
 #include "bench/window.h"
 #include "engine/platform/app.h"
 #include "engine/render/canvas_renderer.h"
@@ -75,11 +77,15 @@ void BM_WorldDisplay(benchmark::State& state) {
   glViewport(0, 0, target.framebuffer_width, target.framebuffer_height);
   renderer.draw(list, target);
   glFinish();
+  bench::RatioToFloor ratio({640, 400});
   for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer.draw(list, target);
-    glFinish();
+    ratio.measure(state, [&] {
+      glClear(GL_COLOR_BUFFER_BIT);
+      renderer.draw(list, target);
+      glFinish();
+    });
   }
+  ratio.report(state);
   state.counters["draw_calls"] = renderer.last_draw_calls();
 }
 BENCHMARK(BM_WorldDisplay)
@@ -101,11 +107,15 @@ void BM_Blit(benchmark::State& state) {
   }
   const yt::gl::Texture picture = world_picture();
   yt::TextureBlitter blit;
+  bench::RatioToFloor ratio({640, 400});
   for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    blit.draw(picture.id(), {0, 0, kW, kH}, {kW, kH}, true, true);
-    glFinish();
+    ratio.measure(state, [&] {
+      glClear(GL_COLOR_BUFFER_BIT);
+      blit.draw(picture.id(), {0, 0, kW, kH}, {kW, kH}, true, true);
+      glFinish();
+    });
   }
+  ratio.report(state);
 }
 BENCHMARK(BM_Blit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
