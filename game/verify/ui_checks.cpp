@@ -276,7 +276,7 @@ CheckResult check_comic(const CheckContext& context) {
   // The player's own line: the upper band, about the middle (the placement keeps it clear of
   // the header's buttons), without a tail.
   run.game->_next_line();
-  if (!verify_comic::reach_line(run, "唐若衡")) return CheckResult::fail({"the player's first line never showed"});
+  if (!verify_comic::reach_line(run, "唐若衡", true)) return CheckResult::fail({"the player's first line never showed"});
   const Rect2 own = bubble->global_rect();
   const float window_centre = static_cast<float>(run.app->width()) * 0.5f;
   if (bubble->pointer_visible || std::fabs(own.center().x - window_centre) > 64.0f ||

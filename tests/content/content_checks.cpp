@@ -50,6 +50,26 @@ constexpr std::array<std::string_view, 15> kFeedbackTexts = {
     "已经在书房里了。",
     "先回到书房，查看相关见闻后再继续。"};
 
+// The words a line may use for each step's object. A step's last `after` line (and the
+// opening's last line, for P01) must use one, so that a player who hears a sequence out is
+// pointed at what to pick up next.
+const std::map<std::string, std::vector<std::string_view>, std::less<>> kObjectNames = {
+    {"cup", {"杯子"}},        {"photo", {"合照", "照片"}},          {"newspaper", {"报纸"}},
+    {"cards", {"牌"}},        {"paper", {"纸", "练习记录"}},        {"controller", {"手柄"}},
+    {"wallet", {"钱包"}},     {"bill", {"账单"}},                   {"chat", {"截图", "手机"}},
+    {"case", {"档案"}},       {"call", {"截图", "通话", "手机"}}};
+
+// Where in the study things lie, by the words a thought may use for the place, with the item
+// and document ids found there. The phone holds the chat and the call.
+const std::vector<std::pair<std::string_view, std::set<std::string, std::less<>>>> kStudyPlaces = {
+    {"桌", {"cup", "newspaper", "cards", "paper", "controller", "wallet", "bill", "case", "chat", "call", "keys", "phone"}},
+    {"书架", {"photo"}},
+    {"柜", {"medical", "headphones"}},
+    {"手机", {"chat", "call", "phone"}},
+    {"墙", {}},
+    {"窗", {}},
+    {"地上", {}}};
+
 bool has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 bool starts(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -913,6 +933,22 @@ Problems check_guidance_lines(const Json& story, const Json& guidance) {
     if (!op_exists(op)) p.push_back(label + " operation: \"" + op + "\" is not a key of operations");
   }
 
+  // The general thought of the search phase may show at every step, so a place it names must
+  // hold each step's object.
+  if (const Json* search = phases ? member(*phases, "current_step_object") : nullptr)
+    if (const Json* sj = member(story, "steps"); sj && sj->is_array()) {
+      const std::string thought = text_member(*search, "thought");
+      for (const auto& [place, there] : kStudyPlaces) {
+        if (!has(thought, place)) continue;
+        for (const auto& st : *sj) {
+          const std::string target = text_member(st, "target");
+          if (!target.empty() && !there.count(target))
+            p.push_back("guidance-lines shared_phases.current_step_object thought " + marked(thought) + ": names " +
+                        std::string(place) + ", but the object of " + text_member(st, "id") + " (" + target + ") is not there");
+        }
+      }
+    }
+
   const Json* steps = member(guidance, "step_guidance");
   for (auto id : kStepIds) {
     const Json* g = steps ? member(*steps, id) : nullptr;
@@ -954,6 +990,33 @@ Problems check_guidance_lines(const Json& story, const Json& guidance) {
         if (!member(r, "use") || !member(r, "use")->is_string()) p.push_back("guidance-lines npc_lines." + actor + " " + id + ": needs \"use\"");
       }
     }
+  return p;
+}
+
+Problems check_hint_chain(const Json& story) {
+  Problems p;
+  const Json* steps = member(story, "steps");
+  if (!steps || !steps->is_array()) return p;
+  const auto all = story_lines(story);
+  // The opening leads to the first step, and each step's after lines to the one that follows.
+  for (size_t i = 0; i < steps->size(); ++i) {
+    const Json& next = (*steps)[i];
+    const std::string sequence = i == 0 ? std::string("opening") : text_member((*steps)[i - 1], "id") + ".after";
+    const std::string target = text_member(next, "target");
+    const auto names = kObjectNames.find(target);
+    if (names == kObjectNames.end()) {
+      p.push_back(text_member(next, "id") + " target \"" + target + "\": no names are known for this object");
+      continue;
+    }
+    const auto lines = sequence_lines(all, sequence);
+    if (lines.empty()) continue;
+    const PlacedLine& last = lines.back();
+    const bool named = std::any_of(names->second.begin(), names->second.end(),
+                                   [&](std::string_view word) { return has(last.text, word); });
+    if (!named)
+      p.push_back(last.where() + ": the last Line before " + text_member(next, "id") + " must name its object (" +
+                  target + ") so that the player knows where to look next");
+  }
   return p;
 }
 

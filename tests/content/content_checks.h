@@ -45,6 +45,8 @@ Problems check_triggers(const Json& story);
 Problems check_memory_quotes(const Json& story);
 Problems check_story_texts(const Json& story);
 Problems check_documents(const Json& story);
+// The last Line of the opening and of each step's after lines names the next step's object.
+Problems check_hint_chain(const Json& story);
 Problems check_item_ids(const Json& story, const Json& item_ids);
 Problems check_stage_monologues(const Json& story, const Json& monologues);
 Problems check_ending_caption(const Json& story, const Json& caption);

@@ -40,7 +40,7 @@ size_t index_of_line(const Json& lines, std::string_view part) {
 Problems all_story_checks(const Json& story) {
   Problems all;
   for (auto check : {check_story_shape, check_speakers, check_lengths, check_triggers, check_memory_quotes,
-                     check_story_texts, check_documents}) {
+                     check_story_texts, check_documents, check_hint_chain}) {
     Problems p = check(story);
     all.insert(all.end(), p.begin(), p.end());
   }
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Json& s) { line_with(step(s, "P05A")["after"], "全是对的")[1] = "他起身看了看。"; }, "stands more than once"},
         SeededFault{"pair_trigger_in_the_opening",
                     [](Json& s) { s["opening"].push_back(Json::array({"演出", "韩暮转向郑绮。"})); },
-                    "opening[8] 演出 «韩暮转向郑绮。»: the trigger pair on"},
+                    "演出 «韩暮转向郑绮。»: the trigger pair on (韩暮转向郑绮) belongs only in P08.after"},
         SeededFault{"zheng_named_with_a_trigger_word_after_her_arrival",
                     [](Json& s) { line_with(step(s, "P05B")["after"], "把钥匙放进")[1] = "郑绮把钥匙放进桌边的钥匙盘。"; }, "stands more than once"},
         SeededFault{"dealing_out_of_order",
@@ -149,6 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
                       s["documents"]["case"]["body"] = body;
                     },
                     "must each stand alone"},
+        SeededFault{"hint_chain_broken_before_the_controller",
+                    [](Json& s) { step(s, "P05B")["after"].back()[1] = "菜还热着，先吃吧。"; },
+                    "the last Line before P06 must name its object (controller)"},
+        SeededFault{"opening_not_leading_to_the_cup",
+                    [](Json& s) { s["opening"].back()[1] = "桌上这些，都跟那年有关。"; },
+                    "the last Line before P01 must name its object (cup)"},
         SeededFault{"response_on_the_photo_step",
                     [](Json& s) { step(s, "P02")["response"] = "五个人都在。"; }, "never shows a response button"}),
     [](const ::testing::TestParamInfo<SeededFault>& info) { return std::string(info.param.name); });
@@ -168,6 +174,28 @@ TEST(ContentChecks, ItemIdsAndObjectsMustAgree) {
   };
   EXPECT_TRUE(reported("no display name for the item id \"bill\"")) << listing(problems);
   EXPECT_TRUE(reported("P06 target: \"gamepad\" is not an item id")) << listing(problems);
+}
+
+// The search thought can show at every step, so a place it names must be true at each.
+TEST(ContentChecks, GeneralSearchThoughtNamesNoPlaceThatMisleads) {
+  Problems p;
+  Json guidance = load_content(kGuidanceLinesPath, &p);
+  ASSERT_TRUE(p.empty()) << listing(p);
+  ASSERT_TRUE(check_guidance_lines(good_story(), guidance).empty());
+  struct Case {
+    const char* thought;
+    const char* misled;  // a step the thought would point the wrong way, or empty
+  };
+  for (const Case& c : {Case{"桌上还有一样东西没碰。", "P02"}, Case{"书架上还有东西。", "P01"},
+                        Case{"手机里还有东西。", "P01"}, Case{"屋里还有一样东西，我没看明白。", ""}}) {
+    guidance["shared_phases"]["current_step_object"]["thought"] = c.thought;
+    const Problems problems = check_guidance_lines(good_story(), guidance);
+    const std::string text = listing(problems);
+    if (*c.misled)
+      EXPECT_NE(text.find(std::string("the object of ") + c.misled), std::string::npos) << c.thought << "\n" << text;
+    else
+      EXPECT_TRUE(problems.empty()) << c.thought << "\n" << text;
+  }
 }
 
 TEST(ContentChecks, StageMonologueForAMissingDirectionIsReported) {
@@ -202,7 +230,7 @@ TEST(ContentChecks, MalformedFilesBecomeProblemsNotCrashes) {
     Problems p;
     EXPECT_NO_THROW({
       for (auto check : {check_story_shape, check_speakers, check_lengths, check_triggers, check_memory_quotes,
-                         check_story_texts, check_documents}) {
+                         check_story_texts, check_documents, check_hint_chain}) {
         Problems q = check(j);
         p.insert(p.end(), q.begin(), q.end());
       }

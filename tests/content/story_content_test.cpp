@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCheck{"memory_quotes", [](const ContentFiles& f) { return check_memory_quotes(f.story); }},
         ContentCheck{"texts", [](const ContentFiles& f) { return check_story_texts(f.story); }},
         ContentCheck{"documents", [](const ContentFiles& f) { return check_documents(f.story); }},
+        ContentCheck{"hint_chain", [](const ContentFiles& f) { return check_hint_chain(f.story); }},
         ContentCheck{"item_ids", [](const ContentFiles& f) { return check_item_ids(f.story, f.item_ids); }},
         ContentCheck{"stage_monologues",
                      [](const ContentFiles& f) { return check_stage_monologues(f.story, f.monologues); }},
