@@ -435,8 +435,10 @@ VariantDict apply(Room& world, const std::string& folder) {
 
   Pass pass(*root, world.scene_id);
   if (auto it = required_paths().find(pass.scene); it != required_paths().end()) {
+    // Every required node is placed in space; a node of another type counts as missing,
+    // since the light changes read its position.
     for (const std::string& path : it->second)
-      if (!root->get_node(path)) pass.missing.emplace_back(path);
+      if (!dynamic_cast<Node3D*>(root->get_node(path))) pass.missing.emplace_back(path);
     if (!pass.missing.empty()) {
       VariantDict audit;
       audit["ok"] = false;

@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/lights.h"
 #include "engine/scene/visual_instance.h"
@@ -212,6 +217,81 @@ TEST_F(SoftLitReceivers, MissingShaderIsReportedByItsFileName) {
   EXPECT_THAT(texts(audit["missing"]), Contains(HasSubstr("surface-soft-lit")));
   EXPECT_EQ(scene->find_child(ADDED, false), nullptr);
 }
+
+// An authored room whose required node has the wrong type (a plain node where the pass reads a
+// position) is treated as one whose node is missing: nothing changes, the audit says so and the
+// room is built all the same.
+struct WrongTypedNode {
+  const char* scene;
+  const char* step;
+  const char* path;  // under the scene root; its last part is replaced by a plain node
+};
+
+class WrongTypedRequiredNode : public ::testing::TestWithParam<WrongTypedNode> {
+ protected:
+  void SetUp() override {
+    const WrongTypedNode& c = GetParam();
+    dir = std::filesystem::temp_directory_path() /
+          ("yetan_lighting_" + std::to_string(::getpid()) + "_" + std::to_string(std::hash<std::string>{}(c.path)));
+    const std::string file = std::string("assets/memories/") + c.scene + "/scene.json";
+    std::ifstream in(std::filesystem::path(YETAN_SOURCE_ROOT) / file);
+    nlohmann::json scene = nlohmann::json::parse(in);
+    ASSERT_TRUE(replace_with_plain_node(scene["root"], c.path)) << c.path;
+    std::filesystem::create_directories((dir / file).parent_path());
+    std::ofstream(dir / file) << scene.dump();
+    roots = std::make_unique<ResourceRoots>(
+        std::vector<std::filesystem::path>{dir, YETAN_GEN_ROOT, YETAN_SOURCE_ROOT});
+    world = std::make_unique<game::Room>(*roots);
+  }
+  void TearDown() override {
+    world.reset();
+    std::filesystem::remove_all(dir);
+  }
+  // Walks `path` by child names and swaps the node at its end for a bare `Node`.
+  static bool replace_with_plain_node(nlohmann::json& node, std::string path) {
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (nlohmann::json& child : node["children"]) {
+      if (child.value("name", "") != head) continue;
+      if (slash == std::string::npos) {
+        child = {{"type", "Node"}, {"name", head}};
+        return true;
+      }
+      return replace_with_plain_node(child, path.substr(slash + 1));
+    }
+    return false;
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<ResourceRoots> roots;
+  std::unique_ptr<game::Room> world;
+};
+
+TEST_P(WrongTypedRequiredNode, CountsAsMissingAndTheRoomStillBuilds) {
+  const WrongTypedNode& c = GetParam();
+  ::testing::internal::CaptureStderr();
+  world->build(c.scene, {}, c.step);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_NE(world->memory_scene, nullptr) << log;
+  Node3D& root = *world->memory_scene;
+  ASSERT_NE(root.get_node(c.path), nullptr);
+  EXPECT_EQ(dynamic_cast<Node3D*>(root.get_node(c.path)), nullptr) << "the fixture keeps the node 3D";
+  const Variant audit = root.meta("lighting_upgrade_audit");
+  EXPECT_FALSE(audit["ok"].as_bool()) << audit.to_json().dump();
+  EXPECT_TRUE(audit["rolled_back"].as_bool());
+  EXPECT_THAT(texts(audit["missing"]), Contains(std::string(c.path)));
+  EXPECT_EQ(root.find_child(ADDED, false), nullptr);
+  EXPECT_FALSE(root.has_meta(STATE));
+  EXPECT_THAT(log, HasSubstr("lighting upgrade rolled back"));
+  // The rest of the room is there: the eye and the friends.
+  EXPECT_NE(world->scene_eye, nullptr);
+  EXPECT_FALSE(world->actors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, WrongTypedRequiredNode,
+                         ::testing::Values(WrongTypedNode{"S01", "P01", "Geometry/SconceWarmFace"},
+                                           WrongTypedNode{"S01", "P04", "Geometry/NightWindow"},
+                                           WrongTypedNode{"S05", "P08", "Geometry/Corridor/CeilingFixtureFace"}),
+                         [](const auto& info) { return std::string(info.param.scene) + "_" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace yt::test
