@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/trigonometric.hpp>
 
+#include "engine/render/image.h"
+#include "engine/scene/camera3d.h"
 #include "engine/scene/sprite3d.h"
 #include "game/world/character_visual.h"
 #include "game/world/node_helpers.h"
@@ -109,6 +112,77 @@ TEST_F(WorldTest, HiddenZhengQiHasNoSpeechBoundsAndWholeBoundsStopAtTheTable) {
   ASSERT_EQ(head.size(), 4u);
   EXPECT_NEAR(head[0].y, whole[0].y, 1e-4);  // same top
   EXPECT_GT(head[1].y, whole[1].y);
+}
+
+// The topmost painted pixel of a figure quad (alpha at least one half, inside its region).
+glm::vec2 painted_top_pixel(const Sprite3D& quad) {
+  Image image;
+  std::string error;
+  const auto file = ResourceRoots::standard().resolve(quad.texture, &error);
+  if (!file || !load_image(*file, &image, &error)) {
+    ADD_FAILURE() << quad.texture << ": " << error;
+    return {0, 0};
+  }
+  const glm::ivec4 r(quad.region);
+  for (int y = r.y; y < r.y + r.w; ++y) {
+    int first = -1, last = -1;
+    for (int x = r.x; x < r.x + r.z; ++x)
+      if (image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] >= 128) last = x, first = first < 0 ? x : first;
+    if (first >= 0) return {(first + last) * 0.5f, static_cast<float>(y)};
+  }
+  ADD_FAILURE() << quad.texture << " has no painted pixel in its region";
+  return {0, 0};
+}
+
+struct StandingCase {
+  const char* who;
+  game::VisualFlags flags;
+  const char* step;
+};
+
+// A friend who stands up in the study is drawn at life size, feet on the floor; only the seated
+// figures across the table are enlarged.
+TEST_F(WorldTest, StandingFriendsInTheStudyAreLifeSize) {
+  if (!world->character_data["present"]["韩暮"].contains("standing")) GTEST_SKIP() << "no standing figure generated";
+  const StandingCase cases[] = {{"韩暮", {{"mu_beside", true}}, "P05A"},
+                                {"郑绮", {{"zheng_arrived", true}, {"zheng_standing", true}}, "P05B"}};
+  for (const StandingCase& c : cases) {
+    world->build("S00", c.flags, c.step);
+    Sprite3D& quad = seated_visual(*world, c.who);
+    EXPECT_NEAR(contact_world(quad, source_contact(quad)).y, 0.0f, 1e-4) << c.who;
+    const float height = contact_world(quad, painted_top_pixel(quad)).y;
+    EXPECT_GE(height, 1.55f) << c.who;
+    EXPECT_LE(height, 1.9f) << c.who << " stands taller than a person";
+  }
+}
+
+// Turned towards 韩暮 standing beside the seat, the player sees his face at the height the view
+// keeps, and by looking a little up or down the whole person from hair to knees at once.
+TEST_F(WorldTest, AFriendStandingBesideThePlayerShowsHisFaceWhenTurnedTo) {
+  if (!world->character_data["present"]["韩暮"].contains("standing")) GTEST_SKIP() << "no standing figure generated";
+  world->build("S00", flags({"mu_beside"}), "P05A");
+  Sprite3D& quad = seated_visual(*world, "韩暮");
+  const glm::vec2 top_pixel = painted_top_pixel(quad);
+  const glm::vec3 top = contact_world(quad, top_pixel);
+  // The eyes sit about 11 cm under the crown; the knees at seat height.
+  const glm::vec3 face = contact_world(quad, top_pixel + glm::vec2(0, 0.11f / quad.look.pixel_size));
+  const glm::vec3 knees(face.x, 0.5f, face.z);
+  const glm::vec3 to = face - game::StudyVisual::EYE;
+  const float yaw = std::clamp(glm::degrees(std::atan2(-to.x, -to.z)), -70.0f, 70.0f);  // the look's limits
+  Camera3D& camera = camera_for("S00");
+  const auto in_view = [&](glm::vec3 p) {
+    if (camera.is_position_behind(p)) return false;
+    const glm::vec2 px = camera.unproject_position(p);
+    return px.x >= 0 && px.y >= 0 && px.x < camera.viewport_size.x && px.y < camera.viewport_size.y;
+  };
+  camera.set_rotation_degrees({-14.5f, yaw, 0});  // turned with the keys, the pitch as it was
+  EXPECT_TRUE(in_view(face)) << "face at height " << face.y;
+  bool whole = false;
+  for (float pitch = -48.0f; pitch <= 24.0f && !whole; pitch += 1.0f) {
+    camera.set_rotation_degrees({pitch, yaw, 0});
+    whole = in_view(top) && in_view(knees);
+  }
+  EXPECT_TRUE(whole) << "no look within the limits shows him from " << top.y << " m down to the knees";
 }
 
 // A memory scene with one seat marker and an eye, standing in for an authored scene.

@@ -17,11 +17,12 @@ constexpr const char* kZhengQi = "郑绮";
 // Memory figures are drawn life size: 400 pixels per metre, 0.0025 m per pixel.
 constexpr double kMemoryScale = 400;
 constexpr double kMemoryPixelSize = 1.0 / kMemoryScale;
-// The study figures across the table are drawn larger than life so that they read at the low
-// resolution of the view; standing figures a little less so, to stay inside the room.
+// The study figures seated across the table are drawn larger than life so that they read at
+// the low resolution of the view. A friend who stands up is life size: beside the player or
+// by the shelf, an enlarged figure would tower over the room and lose its head above the view.
 constexpr double kStudySeatedEnlargement = 1.4;
 constexpr double kStudyStandingScale = 560;
-constexpr double kStudyStandingPixelSize = 1.3 / kStudyStandingScale;
+constexpr double kStudyStandingPixelSize = 1.0 / kStudyStandingScale;
 
 double figure_bottom(const Look& look, const Pose& pose) {
   const double u = look.height / 1.72;
