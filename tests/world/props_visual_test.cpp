@@ -47,6 +47,30 @@ TEST_F(WorldTest, KeysLieInTheTrayOnlyOnceZhengQiHasArrived) {
   EXPECT_TRUE(node3d_at_keys_visible(*world));
 }
 
+// The keys lie on the tray's well, not buried in its dish: their lowest point is the well's top
+// and no part of the tray rises through them, bar the low lip round the well.
+TEST_F(WorldTest, KeysRestOnTheTraysWell) {
+  world->build("S00", flags({"zheng_arrived"}), "P06");
+  Node3D& prop = *world->props.at("keys");
+  Node3D* keys = game::node3d_at(&prop, "KeysV1Visual");
+  Node3D* tray = game::node3d_at(&prop, "TrayV2Visual");
+  ASSERT_TRUE(keys && tray);
+  const auto key_box = game::world_mesh_bounds(*keys);
+  auto* well = dynamic_cast<Node3D*>(tray->get_node("Well"));
+  ASSERT_TRUE(key_box && well);
+  const auto well_box = game::world_mesh_bounds(*well);
+  ASSERT_TRUE(well_box);
+  EXPECT_NEAR(key_box->position.y, well_box->end().y, 2e-4) << "keys from " << key_box->position.y << ", well top "
+                                                             << well_box->end().y;
+  tray->visit([&](Node& n) {
+    auto* part = dynamic_cast<Node3D*>(&n);
+    if (!part || part == tray || n.name() == "Lip") return;
+    if (auto box = game::world_mesh_bounds(*part)) {
+      EXPECT_LE(box->end().y, key_box->position.y + 2e-4) << n.name();
+    }
+  });
+}
+
 TEST_F(WorldTest, ScaledControllerAndTinStillRestOnTheTable) {
   world->build("S00", {}, "P01");
   const auto tin = game::world_mesh_bounds(*world->props.at("cards"));
