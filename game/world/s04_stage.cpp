@@ -22,7 +22,10 @@ namespace {
 
 constexpr float kSeatTop = 0.485f;
 constexpr float kSeatThickness = 0.045f;
-constexpr float kFrontAllowance = 0.002f;
+// The seat's front edge stands just behind each sofa figure's picture plane, so the painted
+// thighs and knees are drawn over the seat's front face instead of under it, and the seat top
+// still meets the body with no gap as seen from the eye.
+constexpr float kFrontAllowance = -0.002f;
 
 std::shared_ptr<StandardMaterial> stage_material(Color colour) {
   auto m = std::make_shared<StandardMaterial>();

@@ -44,7 +44,7 @@ void add_room_detail(Node3D& scene);
 // The sofa seat's front profile: seven points across the seat (local x from -half_width to
 // +half_width through the three contacts and the midpoints between them), each on the plane of
 // the nearest figure (a vertical plane through its contact, facing the eye) pushed `allowance`
-// towards the eye. Everything is in the seat's own space; contacts are sorted by x.
+// towards the eye (a negative allowance keeps the edge behind the plane). Everything is in the seat's own space; contacts are sorted by x.
 std::vector<glm::vec3> fitted_front_profile(const std::vector<glm::vec3>& contacts, glm::vec3 eye, float half_width,
                                             float allowance);
 

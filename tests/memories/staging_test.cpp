@@ -135,8 +135,9 @@ TEST_F(WorldTest, TheSofaFrontMeetsTheThreeSofaFiguresFromTheEye) {
   const char* sitters[] = {"HanYu", "SuQing", "ZhengQi"};
   for (size_t k = 0; k < 3; ++k) {
     const glm::vec3 contact = node3d_at(world->memory_scene, std::string("Anchors/Actors/") + sitters[k])->global_position();
-    // The profile point at this figure is 2 mm in front of the plane its quad stands in.
-    EXPECT_NEAR(towards_eye(front[1 + 2 * k].as_vec3(), contact, eye), 0.002f, 1e-4) << sitters[k];
+    // The profile point at this figure is 2 mm behind the plane its quad stands in, so the
+    // painted legs are drawn over the seat's front face.
+    EXPECT_NEAR(towards_eye(front[1 + 2 * k].as_vec3(), contact, eye), -0.002f, 1e-4) << sitters[k];
   }
   EXPECT_FALSE(seat->mesh->primitive.kind == PrimitiveShape::Kind::box);
 }

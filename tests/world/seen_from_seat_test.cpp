@@ -67,5 +67,45 @@ TEST_F(SeenFromTheSeat, KeysInTheTrayShow) {
   EXPECT_GE(changed, 60) << "the keys change " << changed << " pixels of the view";
 }
 
+// The three friends on the sofa sit on its seat as the eye sees them: where a figure is drawn,
+// the seat changes nothing (it covers no part of the body), and at the height of the hips the
+// seat is drawn right up to the body on both sides.
+TEST_F(SeenFromTheSeat, SofaFiguresSitOnTheSeatFrontWithNoGapAndNoOverlap) {
+  run.world->build("S04", {}, "P06");
+  run.game_camera();
+  auto* seat = dynamic_cast<Node3D*>(run.world->memory_scene->get_node("Geometry/Sofa/Seat"));
+  ASSERT_NE(seat, nullptr);
+  const Image all = run.draw();
+  const Image no_seat = without(*seat);
+  for (const char* who : {"韩屿", "苏晴", "郑绮"}) {
+    Node3D* actor = run.world->actors.at(who);
+    auto* figure = dynamic_cast<Sprite3D*>(actor->find_child("CharacterVisual"));
+    ASSERT_NE(figure, nullptr) << who;
+    const glm::vec2 contact = run.project(actor->meta("sprite_installation")["anchor_world"].as_vec3());
+    seat->hide();
+    const Image neither = without(*figure);
+    seat->show();
+    const int cx = int(contact.x), cy = int(contact.y);
+    int covered = 0, figure_pixels = 0;
+    for (int y = cy - 30; y <= cy + 40; ++y)
+      for (int x = cx - 90; x <= cx + 90; ++x) {
+        if (!differs(no_seat, neither, x, y)) continue;  // no figure here
+        ++figure_pixels;
+        covered += differs(all, no_seat, x, y);  // the seat drawn over the figure
+      }
+    ASSERT_GT(figure_pixels, 500) << who;
+    EXPECT_LE(covered, 4) << who << ": the seat covers " << covered << " pixels of the figure";
+    // The figure's width at the hips, and the seat just beyond it on either side.
+    int left = cx, right = cx;
+    for (int x = cx - 120; x <= cx + 120; ++x)
+      if (differs(no_seat, neither, x, cy)) left = std::min(left, x), right = std::max(right, x);
+    for (int x : {left - 2, right + 2}) {
+      bool seat_there = false;
+      for (int y = cy - 1; y <= cy + 1; ++y) seat_there |= differs(all, no_seat, x, y);
+      EXPECT_TRUE(seat_there) << who << ": a gap between the body and the seat at (" << x << ", " << cy << ")";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yt::test
