@@ -20,6 +20,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/signal.h"
 #include "engine/input/display_metrics.h"
+#include "engine/input/press_drag.h"
 #include "engine/render/canvas.h"
 #include "game/controller/look_spring.h"
 #include "game/controller/reveal.h"
@@ -119,6 +120,7 @@ class GameController {
   int current_line_index() const { return line_index; }
   const std::string& pending_selection() const { return pending_object; }
   const std::string& active_document_id() const { return active_document; }
+  DocumentReaderUI* document_reader() const { return document_panel_; }
   const std::string& hover_text() const { return hover_text_; }
   bool opening_running() const { return opening_active; }
   bool black_ending_locked() const { return black_ending; }
@@ -163,6 +165,8 @@ class GameController {
   void frame_work(double dt);
   void handle_input(const InputEvent& event);
   void _sync_look();
+  // Ends a turn by the right button or a left drag (a held tap still selects on release).
+  void _stop_turning();
   void _advance_look(double dt);
   void _update_hover(glm::vec2 window_point);
   void _handle_effect(const Effect& effect);
@@ -357,6 +361,9 @@ class GameController {
   LookState look_;
   LookLimits look_limits_;
   glm::vec2 pointer_{0.0f};
+  // A left press on the world: a tap selects on release, a drag past the finger's threshold
+  // turns the view as a finger does.
+  PressDrag left_press_;
   bool key_left_ = false, key_right_ = false, key_up_ = false, key_down_ = false;
 
   std::string scene_title_;

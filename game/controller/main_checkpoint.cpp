@@ -128,7 +128,7 @@ void GameController::_toggle_menu() {
   hud_.menu->set_visible(paused);
   hud_.menu_backdrop->set_visible(paused);
   _refresh_controls();
-  turning = false;
+  _stop_turning();
   // Every running sequence and animation holds while the menu is open.
   tweens_.set_paused(paused);
   tasks_.set_paused(paused);

@@ -18,7 +18,7 @@ void GameController::set_reader_geometry(float left, float right, float top, flo
 void GameController::_show_document(const Effect& effect) {
   pending_object.clear();
   _cancel_line_audio();
-  turning = false;
+  _stop_turning();
   soundscape_->set_reading(true);
   active_document = effect.document;
   world_->newspaper_read = story_->has_seen_document("newspaper");
@@ -37,6 +37,7 @@ void GameController::_show_document(const Effect& effect) {
   set_reader_geometry(l, r, t, b);
   document_panel_->show();
   reader_open_ = true;
+  hud_.click_feedback->clear_mark();  // the mark of the pick is drawn above every panel
   document_panel_->photo_column()->set_visible(active_document == "photo");
   hud_.dialogue_panel->hide();
   hover_text_.clear();
@@ -67,12 +68,13 @@ void GameController::_show_document(const Effect& effect) {
 void GameController::_show_phone() {
   pending_object.clear();
   _cancel_line_audio();
-  turning = false;
+  _stop_turning();
   soundscape_->set_reading(true);
   active_document.clear();
   set_reader_geometry(0.332f, 0.668f, 0.025f, 0.975f);
   document_panel_->show();
   reader_open_ = true;
+  hud_.click_feedback->clear_mark();
   document_panel_->photo_column()->hide();
   hud_.dialogue_panel->hide();
   hover_text_.clear();

@@ -65,8 +65,11 @@ void GameController::handle_sdl_event(const SDL_Event& event) {
   if (ev->kind == InputKind::mouse_motion) pointer_ = ev->position;
   _guidance_input(*ev);
   ui_tree_->layout();
-  if (ui_tree_->handle_event(*ev)) return;
-  if (_touch_input(*ev)) return;
+  // A left press that went to the world keeps its motion and release, over controls too, so
+  // that a drag across the footer goes on turning and a tap's release always arrives.
+  const bool world_press = left_press_.held() && (ev->kind == InputKind::mouse_motion || ev->is_release(mouse_left));
+  if (ui_tree_->handle_event(*ev) && !world_press) return;
+  if (!world_press && _touch_input(*ev)) return;
   handle_input(*ev);
 }
 
@@ -87,13 +90,20 @@ void GameController::handle_input(const InputEvent& ev) {
     turning = ev.pressed && !document_shown() && !paused;
     return;
   }
+  // A left press selects on its release unless it became a drag, which turns the view.
   if (ev.is_press(mouse_left)) {
-    select_at(ev.position);
+    left_press_.press(ev.position);
+    return;
+  }
+  if (ev.is_release(mouse_left)) {
+    if (left_press_.release()) select_at(ev.position);
     return;
   }
   if (ev.kind == InputKind::mouse_motion) {
     pointer_ = ev.position;
+    const glm::vec2 drag = left_press_.move(ev.position);
     if (turning && _can_look()) _turn_camera(ev.relative * kDragDegreesPerPixel);
+    else if (left_press_.dragging() && _can_look()) _turn_camera(drag * kDragDegreesPerPixel);
     _update_hover(ev.position);
   }
 }
@@ -150,6 +160,11 @@ bool GameController::_can_look() const {
 }
 
 void GameController::_sync_look() { sync_look(look_, camera_angles()); }
+
+void GameController::_stop_turning() {
+  turning = false;
+  if (left_press_.dragging()) left_press_.cancel();
+}
 
 void GameController::_turn_camera(glm::vec2 delta) {
   if (!_can_look()) {

@@ -83,7 +83,7 @@ Task GameController::_begin_pose_line(PoseKind pose, bool play_audio) {
   const int version = _line_version;
   _pose_pending = true;
   busy = true;
-  turning = false;
+  _stop_turning();
   hud_.dialogue_panel->hide();
   hud_.continue_button->hide();
   world_->set_speaker("");

@@ -15,7 +15,7 @@ void GameController::_enter_memory(const Effect& effect) {
   pending_object.clear();
   _cancel_line_audio();
   busy = true;
-  turning = false;
+  _stop_turning();
   hover_text_.clear();
   const int version = ++transition_version;
   stop_tween(transition_tween);
@@ -146,7 +146,7 @@ void GameController::_change_scene(const std::string& scene, std::optional<LineC
   const bool keep_line = cursor && cursor->dialogue_shown;
   if (!keep_line) _cancel_line_audio();
   busy = true;
-  turning = false;
+  _stop_turning();
   hover_text_.clear();
   const int version = ++transition_version;
   stop_tween(transition_tween);

@@ -89,6 +89,9 @@ class ControllerTouchHost : public TouchHost {
     if (!g_.black_ending && !g_.final_sentence && !g_.opening_active) g_.hud_.click_feedback->pulse(point);
     g_.pointer_ = point;
     g_.handle_input(click);
+    click.pressed = false;
+    g_._guidance_input(click);
+    g_.handle_input(click);
   }
 
   void turn_camera(glm::vec2 delta) override { g_._turn_camera(delta); }

@@ -127,13 +127,28 @@ void PlayerGuidance::input(const InputEvent& ev) {
                       (ev.kind == InputKind::mouse_button && ev.pressed) ||
                       (ev.kind == InputKind::mouse_motion && ev.button_mask != 0) ||
                       (ev.kind == InputKind::touch && ev.pressed) || ev.kind == InputKind::touch_drag;
-  if (!counts) return;
-  input_wait_ = 0.0;
-  dismiss();
-  if (!ev.is_press(mouse_left)) return;
-  const GuidanceView view = host_.guidance_view();
-  if (blocked(view) || view.reader_open) return;
-  pending_clicks_.push_back({progress_signature(view), action_signature(view)});
+  if (counts) {
+    input_wait_ = 0.0;
+    dismiss();
+  }
+  hold_click(ev);
+}
+
+// The game takes a left click on its release, and a press that moves on turns the view: a
+// click is judged once its release has been handled, against the game as it was pressed.
+void PlayerGuidance::hold_click(const InputEvent& ev) {
+  if (ev.kind == InputKind::mouse_motion) {
+    held_press_.move(ev.position);
+  } else if (ev.is_press(mouse_left)) {
+    held_click_.reset();
+    const GuidanceView view = host_.guidance_view();
+    if (blocked(view) || view.reader_open) return;
+    held_click_ = PendingClick{progress_signature(view), action_signature(view)};
+    held_press_.press(ev.position);
+  } else if (ev.is_release(mouse_left)) {
+    if (held_press_.release() && held_click_) pending_clicks_.push_back(*held_click_);
+    held_click_.reset();
+  }
 }
 
 // A click was useful when it blocked the guidance, opened the reader or changed what the

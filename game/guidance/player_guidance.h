@@ -23,6 +23,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/resources.h"
+#include "engine/input/press_drag.h"
 #include "engine/math/rect.h"
 #include "engine/ui/input_event.h"
 #include "game/guidance/guidance_layout.h"
@@ -195,6 +196,10 @@ class PlayerGuidance {
     std::uint64_t action = 0;
   };
   std::vector<PendingClick> pending_clicks_;
+  void hold_click(const InputEvent& ev);
+  // A left press becomes a click on its release, unless it turned into a drag of the view.
+  std::optional<PendingClick> held_click_;
+  PressDrag held_press_;
 };
 
 }  // namespace yt::game

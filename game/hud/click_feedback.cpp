@@ -66,6 +66,11 @@ void ClickFeedback::clear() {
   queue_redraw();
 }
 
+void ClickFeedback::clear_mark() {
+  life_ = 0.0;
+  queue_redraw();
+}
+
 void ClickFeedback::set_locked(bool on) {
   locked_ = on;
   if (on) clear();

@@ -33,6 +33,8 @@ class ClickFeedback : public Control {
   void hint(const std::string& text, glm::vec2 at = {});
   // Removes the mark and the hint at once.
   void clear();
+  // Removes the mark alone (a paper opening over the spot that was clicked).
+  void clear_mark();
   void set_locked(bool on);
   void lock() { set_locked(true); }
   void unlock() { set_locked(false); }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/geometric.hpp>
-
 #include "engine/ui/button.h"
 #include "engine/ui/container.h"
 #include "engine/ui/label.h"
@@ -202,22 +200,18 @@ bool MobileControls::handle_input(const InputEvent& ev) {
   if (ev.kind == InputKind::touch && ev.pressed) {
     if (finger_ || host_.interface_at(ev.position) || host_.touch_view().cinematic()) return false;
     finger_ = ev.finger;
-    down_at_ = last_at_ = ev.position;
-    dragged_ = false;
+    press_.press(ev.position);
     return true;
   }
   if (!finger_ || ev.finger != *finger_) return false;
   if (ev.kind == InputKind::touch_drag) {
-    const glm::vec2 delta = ev.position - last_at_;
-    last_at_ = ev.position;
-    if (!dragged_ && glm::distance(ev.position, down_at_) > kDragThreshold) dragged_ = true;
-    if (dragged_ && host_.touch_view().can_look) host_.turn_camera(delta * kDragDegreesPerPixel);
+    const glm::vec2 delta = press_.move(ev.position);
+    if (press_.dragging() && host_.touch_view().can_look) host_.turn_camera(delta * kDragDegreesPerPixel);
     return true;
   }
   if (ev.kind == InputKind::touch && !ev.pressed) {
     finger_.reset();
-    const bool tap = !dragged_ && !ev.canceled && !host_.interface_at(ev.position);
-    dragged_ = false;
+    const bool tap = press_.release() && !ev.canceled && !host_.interface_at(ev.position);
     if (tap) host_.click_at(ev.position);
     return true;
   }
@@ -234,7 +228,7 @@ void MobileControls::system_event(TouchSystemEvent event) {
       if (in_background_) break;
       in_background_ = true;
       finger_.reset();
-      dragged_ = false;
+      press_.cancel();
       host_.save_checkpoint();
       const TouchView v = host_.touch_view();
       if (!v.paused && !v.cinematic()) host_.open_menu();

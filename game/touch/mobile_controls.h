@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/signal.h"
+#include "engine/input/press_drag.h"
 #include "engine/input/display_metrics.h"
 #include "engine/math/rect.h"
 #include "engine/ui/input_event.h"
@@ -106,7 +107,7 @@ class MobileControls {
   Button* action_button() const { return action_; }
   ScrollContainer* menu_scroll() const { return menu_scroll_; }
   std::optional<int> tracked_finger() const { return finger_; }
-  bool dragging() const { return dragged_; }
+  bool dragging() const { return press_.dragging(); }
 
  private:
   void raise_button_sizes(float h);
@@ -125,9 +126,7 @@ class MobileControls {
   float button_height_ = touch::kDesktopButtonHeight;
   std::optional<std::uint64_t> stamp_;
   std::optional<int> finger_;
-  glm::vec2 down_at_{0.0f};
-  glm::vec2 last_at_{0.0f};
-  bool dragged_ = false;
+  PressDrag press_;  // the tracked finger, a tap until it moves past kDragThreshold
   bool in_background_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/input/display_metrics.h"
+#include "engine/input/press_drag.h"
 #include "engine/math/rect.h"
 
 namespace yt::game {
@@ -44,7 +45,7 @@ struct ActionState {
 namespace touch {
 
 inline constexpr float kDesktopButtonHeight = 64.0f;
-inline constexpr float kDragThreshold = 12.0f;     // pixels a finger may move and still tap
+inline constexpr float kDragThreshold = kTapThreshold;  // pixels a finger may move and still tap
 inline constexpr float kDragDegreesPerPixel = 0.12f;
 inline constexpr float kNoLine = 1.0e9f;
 // A one-line inner caption strip: 24-pixel text with 10 pixels above and below.

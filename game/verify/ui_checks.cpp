@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "game/audio/soundscape.h"
 #include "game/controller/game_controller.h"
+#include "game/documents/document_reader.h"
 #include "game/hud/ui_skin.h"
 #include "game/hud/widgets.h"
 #include "game/verify/check_run.h"
@@ -329,6 +330,78 @@ CheckResult check_clicks(const CheckContext& context) {
   run.step(1);
   if (!run.game->pending_selection().empty()) reasons.push_back("a click outside the aperture selected something");
   else examined.push_back("a click in the corner, outside the aperture, selects nothing");
+
+  // The left button selects on its release; a press that wanders 12 pixels is still a tap.
+  run.run.mouse_button(at, SDL_BUTTON_LEFT, true);
+  run.step(2);
+  const std::string while_held = run.game->pending_selection();
+  run.run.mouse_motion(at + glm::vec2(12, 0), {12, 0});
+  run.run.mouse_motion(at, {-12, 0});
+  run.run.mouse_button(at, SDL_BUTTON_LEFT, false);
+  run.step(1);
+  if (!while_held.empty()) reasons.push_back("a held left press selected \"" + while_held + "\" before its release");
+  else if (run.game->pending_selection() != target)
+    reasons.push_back("a press on the " + target + " that moved 12 pixels selected \"" +
+                      run.game->pending_selection() + "\" on release");
+  else
+    examined.push_back("a left press on the " + target + " selects it on release, after wandering 12 pixels");
+
+  // A left drag past 12 pixels turns the view as a finger does, 0.12 degrees a pixel, and
+  // selects nothing, even when it starts on a prop; dragged back, the view comes back.
+  run.click({3, 3});
+  run.step(1);
+  const float yaw_before = run.game->camera().rotation_degrees().y;
+  const auto left_drag = [&](glm::vec2 from, float dx) {
+    run.run.mouse_button(from, SDL_BUTTON_LEFT, true);
+    for (int i = 1; i <= 4; ++i) run.run.mouse_motion(from + glm::vec2(dx * i / 4.0f, 0), {dx / 4.0f, 0});
+    run.run.mouse_button(from + glm::vec2(dx, 0), SDL_BUTTON_LEFT, false);
+    run.step(60);
+  };
+  left_drag(at, -100.0f);
+  const float yaw_dragged = run.game->camera().rotation_degrees().y;
+  const std::string after_drag = run.game->pending_selection();
+  left_drag(at - glm::vec2(100, 0), 100.0f);
+  const float yaw_back = run.game->camera().rotation_degrees().y;
+  char turned[160];
+  std::snprintf(turned, sizeof turned, "yaw %.3f, after a left drag of 100 pixels %.3f, dragged back %.3f", yaw_before,
+                yaw_dragged, yaw_back);
+  if (std::abs(yaw_dragged - std::min(yaw_before + 12.0f, 70.0f)) > 0.01f || std::abs(yaw_back - yaw_before) > 0.01f)
+    reasons.push_back(std::string("a left drag did not turn the view by 12 degrees: ") + turned);
+  else if (!after_drag.empty())
+    reasons.push_back("a left drag from the " + target + " selected \"" + after_drag + "\"");
+  else
+    examined.push_back(std::string("a left drag turns the view and selects nothing (") + turned + ")");
+
+  // A paper opened at once after the click that picked it is not marked by that click: the
+  // window around the click stays as it is a third of a second later.
+  if (const auto photo_at = run.run.pick_point("photo")) {
+    run.click(*photo_at);
+    run.step(1);
+    run.run.key(SDL_SCANCODE_SPACE);
+    run.step(1);
+    const Pixels opened = run.app->read_pixels();
+    run.step(20);
+    const Pixels later = run.app->read_pixels();
+    int changed = 0;
+    for (int dy = -16; dy <= 16; ++dy)
+      for (int dx = -16; dx <= 16; ++dx) {
+        const int x = static_cast<int>(photo_at->x) + dx, y = static_cast<int>(photo_at->y) + dy;
+        changed += UiRun::at(opened, x, y) != UiRun::at(later, x, y);
+      }
+    const Rect2 reader = run.game->document_reader()->global_rect();
+    if (!run.game->document_shown() || !reader.has_point(*photo_at))
+      reasons.push_back("the photo picked at " + point_str(*photo_at) + " did not open over that point");
+    else if (changed > 0)
+      reasons.push_back("the click that picked the photo shows over the open reader (" + std::to_string(changed) +
+                        " pixels around it change as its mark fades)");
+    else
+      examined.push_back("the click that picked the photo leaves no mark over the reader it opened");
+    run.run.key(SDL_SCANCODE_ESCAPE);
+    run.step(3);
+    run.settle();
+  } else {
+    reasons.push_back("the photo could not be picked in the study");
+  }
 
   // While the memory opens, clicks get one hint; the same hint is not restarted at once.
   run.click(at);

@@ -8,8 +8,10 @@
 //          tail out of it; the player's thought goes to the inner strip with no balloon; the
 //          player's own line sits in the upper band about the middle, without a tail
 //   clicks  a click on the step's object selects it and leaves a short-lived mark; a click
-//           outside the eye's aperture selects nothing; two quick clicks while a memory opens
-//           give one hint inside the window
+//           outside the eye's aperture selects nothing; a left press selects on its release,
+//           and a left drag turns the view and selects nothing; a paper opened right after
+//           its click shows no mark of it; two quick clicks while a memory opens give one
+//           hint inside the window
 #include "game/verify/release_check.h"
 
 namespace yt::game::verify {

@@ -37,7 +37,9 @@ class GuidanceTiming : public ::testing::Test {
     e.button = mouse_left;
     e.pressed = true;
     guidance.input(e);
-    run(0.05);  // judged once the controller has handled it
+    e.pressed = false;
+    guidance.input(e);
+    run(0.05);  // judged once the controller has handled its release
   }
   void key() {
     InputEvent e;
@@ -86,9 +88,12 @@ TEST_F(GuidanceTiming, ClicksThatMoveTheStoryAreNotMistakes) {
     const char* what;
     std::function<void(GuidanceView&)> change;
     int mistakes;
+    glm::vec2 moved{0.0f};  // how far the pointer went while the button was held
   };
   const Case cases[] = {
       {"a click on nothing", [](GuidanceView&) {}, 1},
+      {"a click on nothing that moved 12 pixels", [](GuidanceView&) {}, 1, {12, 0}},
+      {"a drag of the view past 12 pixels", [](GuidanceView&) {}, 0, {9, 9}},
       {"a click that selects another object", [](GuidanceView& v) { v.selected_object = "cup"; }, 0},
       {"a selection after an inner-voice line",
        [](GuidanceView& v) {
@@ -108,8 +113,20 @@ TEST_F(GuidanceTiming, ClicksThatMoveTheStoryAreNotMistakes) {
     e.kind = InputKind::mouse_button;
     e.button = mouse_left;
     e.pressed = true;
+    e.position = {300, 200};
     g.input(e);
+    // The press is judged as a click only once it is released without dragging the view.
     c.change(h.view);
+    g.frame(0.01);
+    EXPECT_EQ(g.mistakes(), 0) << c.what << ": judged before its release";
+    InputEvent motion;
+    motion.kind = InputKind::mouse_motion;
+    motion.button_mask = 1u;
+    motion.position = e.position + c.moved;
+    g.input(motion);
+    e.pressed = false;
+    e.position = motion.position;
+    g.input(e);
     g.frame(0.01);
     EXPECT_EQ(g.mistakes(), c.mistakes) << c.what;
   }
