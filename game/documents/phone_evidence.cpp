@@ -36,8 +36,8 @@ MessageBubble::MessageBubble(std::string name, bool outgoing, Color fill)
 
 std::array<glm::vec2, 3> MessageBubble::tail() const {
   const float x = outgoing_ ? size().x : 0.0f;
-  const float d = outgoing_ ? 1.0f : -1.0f;
-  return {glm::vec2(x, 12), glm::vec2(x + 8 * d, 12), glm::vec2(x, 20)};
+  const float d = outgoing_ ? kTailLength : -kTailLength;
+  return {glm::vec2(x, 12), glm::vec2(x + d, 12), glm::vec2(x, 20)};
 }
 
 void MessageBubble::draw(Painter& p) {
@@ -210,7 +210,14 @@ void PhoneEvidence::add_message(int number, const std::string& sender, const std
   box->separation = 3;
   if (show_sender) phone_label(*box, sender, muted())->set_name("Sender");
   phone_label(*box, text)->set_name("MessageText");
-  if (!outgoing) add_gap();
+  if (outgoing) {
+    // The tail stands out at the row's right end, where the scroll bar runs: room for it.
+    auto* tail_room = row->add<Control>("TailRoom");
+    tail_room->mouse_filter = MouseFilter::ignore;
+    tail_room->custom_minimum_size.x = MessageBubble::kTailLength;
+  } else {
+    add_gap();
+  }
   messages_.push_back(bubble);
 }
 

@@ -21,6 +21,8 @@ class MessageBubble : public PanelContainer {
   MessageBubble(std::string name, bool outgoing, Color fill);
   const char* type_name() const override { return "MessageBubble"; }
   bool outgoing() const { return outgoing_; }
+  // How far the tail stands out of the bubble's side.
+  static constexpr float kTailLength = 8.0f;
   // The tail's three corners in the bubble's own coordinates.
   std::array<glm::vec2, 3> tail() const;
   void draw(Painter& p) override;

@@ -56,6 +56,25 @@ int person_introduced_by(const std::vector<PhotoPerson>& people, const std::stri
   return -1;
 }
 
+FaceRegion::FaceRegion(std::string name) : Button(std::move(name)) {
+  grow_horizontal = GrowDirection::both;
+  grow_vertical = GrowDirection::both;
+}
+
+void FaceRegion::set_head(const Rect2& head) {
+  head_ = head;
+  set_anchors(0, 0, 0, 0);
+  set_offsets(head.left(), head.top(), head.right(), head.bottom());
+}
+
+Rect2 FaceRegion::global_frame() const {
+  return Rect2(global_position() + head_.position - position(), head_.size);
+}
+
+void FaceRegion::draw(Painter& p) {
+  if (auto style = state_style(draw_state())) p.style_box(*style, Rect2(head_.position - position(), head_.size));
+}
+
 PhotoIdentityPanel::PhotoIdentityPanel(std::string name) : PanelContainer(std::move(name)) {
   auto style = flat_style(Color::hex("26382e"), Color::hex("26382e"), 0, 0);
   style->set_content_margin(side_left, 12);
@@ -85,7 +104,7 @@ void PhotoIdentityPanel::configure(TextureRect* photo_image, ScrollContainer* vi
     connections_.push_back(image_->gui_input.connect([this](const InputEvent& ev) { feed_drag(ev, *image_); }));
     connections_.push_back(image_->resized.connect([this] { layout_regions(); }));
     for (size_t i = 0; i < people_.size(); ++i) {
-      auto* region = image_->add<Button>("Person" + std::to_string(i + 1));
+      auto* region = image_->add<FaceRegion>("Person" + std::to_string(i + 1));
       region->set_meta("tooltip", people_[i].name);
       region->set_meta("cursor", "pointing_hand");
       region->focus_mode = FocusMode::none;
@@ -142,9 +161,7 @@ void PhotoIdentityPanel::layout_regions() {
   if (!image_ || !image_->has_texture()) return;
   const glm::vec2 photo = image_->texture_size();
   for (size_t i = 0; i < regions_.size() && i < people_.size(); ++i) {
-    const Rect2 r = photo_region_rect(people_[i].head, image_->size(), photo);
-    regions_[i]->set_anchors(0, 0, 0, 0);
-    regions_[i]->set_offsets(r.position.x, r.position.y, r.position.x + r.size.x, r.position.y + r.size.y);
+    regions_[i]->set_head(photo_region_rect(people_[i].head, image_->size(), photo));
   }
   laid_out_size_ = image_->size();
 }
@@ -193,8 +210,7 @@ void PhotoIdentityPanel::on_resized() { reserve_detail_height(); }
 
 bool PhotoIdentityPanel::pointer_line(glm::vec2* from, glm::vec2* to) const {
   if (!image_ || !viewport_ || selected_ < 0 || selected_ >= static_cast<int>(regions_.size())) return false;
-  const Button* region = regions_[selected_];
-  const Rect2 r = region->global_rect();
+  const Rect2 r = regions_[selected_]->global_frame();
   const glm::vec2 target(r.position.x + r.size.x * 0.5f, r.position.y + r.size.y + 4.0f);
   const Rect2 view(viewport_->global_position(), viewport_->view_size());
   if (target.x < view.position.x || target.y < view.position.y || target.x > view.position.x + view.size.x ||

@@ -37,6 +37,23 @@ Rect2 photo_region_rect(const std::array<float, 4>& head, glm::vec2 element, glm
 // The index of the person whose intro is exactly `text`; -1 when none.
 int person_introduced_by(const std::vector<PhotoPerson>& people, const std::string& text);
 
+// A face's region on the photo. Its frame is drawn on the head box; the part that takes the
+// pointer may be larger (a finger-high minimum size), grown evenly around the head.
+class FaceRegion : public Button {
+ public:
+  explicit FaceRegion(std::string name);
+  const char* type_name() const override { return "FaceRegion"; }
+  // The head box in the photo image's coordinates; the region is placed on it.
+  void set_head(const Rect2& head);
+  const Rect2& head() const { return head_; }
+  // Where the frame is drawn, in window coordinates.
+  Rect2 global_frame() const;
+  void draw(Painter& p) override;
+
+ private:
+  Rect2 head_;
+};
+
 class PhotoIdentityPanel : public PanelContainer {
  public:
   explicit PhotoIdentityPanel(std::string name = "PhotoIdentity");
@@ -50,7 +67,7 @@ class PhotoIdentityPanel : public PanelContainer {
 
   const std::vector<PhotoPerson>& people() const { return people_; }
   int selected() const { return selected_; }
-  const std::vector<Button*>& regions() const { return regions_; }
+  const std::vector<FaceRegion*>& regions() const { return regions_; }
   Label* title_label() const { return title_; }
   Label* detail_label() const { return detail_; }
   bool dragging() const { return dragged_; }
@@ -72,7 +89,7 @@ class PhotoIdentityPanel : public PanelContainer {
   TextureRect* image_ = nullptr;
   ScrollContainer* viewport_ = nullptr;
   std::vector<PhotoPerson> people_;
-  std::vector<Button*> regions_;
+  std::vector<FaceRegion*> regions_;
   std::vector<Connection> connections_;
   Label* title_ = nullptr;
   Label* detail_ = nullptr;

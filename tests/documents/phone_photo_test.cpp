@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/resources.h"
+#include "engine/render/canvas_renderer.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_container.h"
 #include "game/documents/phone_evidence.h"
 #include "game/documents/photo_identity.h"
 #include "tests/documents/reader_fixture.h"
+#include "tests/support/canvas_pixels.h"
+#include "tests/support/harness.h"
 
 namespace yt::game::test {
 namespace {
@@ -82,6 +86,28 @@ TEST(Phone, MessageTailsPointOutOfTheSendersSide) {
 }
 
 using PhoneScroll = ReaderTest;
+
+// A chat long enough to scroll: the bar runs down the right side of the record, where the
+// player's own messages end with their tails.
+TEST_F(PhoneScroll, OutgoingTailsStayLeftOfTheScrollBar) {
+  window_ = {1024, 680};
+  reader_->set_geometry(0.332f, 0.668f, 0.025f, 0.975f);
+  std::string body = "来源\n\n";
+  for (int i = 0; i < 4; ++i) body += "“一条很长很长的消息，要换好几行才能放得下，滚动才看得完。”";
+  open_phone_record(body);
+  frames();
+  ScrollContainer* scroll = reader_->phone()->scroll_area();
+  ASSERT_TRUE(scroll->vertical_bar_visible()) << "the record does not scroll";
+  const float bar_left = scroll->global_position().x + scroll->view_size().x;  // the bar takes the rest
+  int outgoing = 0;
+  for (MessageBubble* m : reader_->phone()->messages()) {
+    if (!m->outgoing()) continue;
+    ++outgoing;
+    for (glm::vec2 corner : m->tail())
+      EXPECT_LE(m->global_position().x + corner.x, bar_left) << m->name() << ": its tail reaches over the scroll bar";
+  }
+  EXPECT_EQ(outgoing, 2);
+}
 
 TEST_F(PhoneScroll, HintOnlyWhileTheRecordOverflows) {
   reader_->set_geometry(0.332f, 0.668f, 0.025f, 0.975f);
@@ -224,6 +250,48 @@ TEST_F(PhotoIdentity, RegionsStayOnTheFacesWhenZoomed) {
   EXPECT_NEAR(reader_->displayed_photo_scale(), 4.0f, 0.01f);
   EXPECT_NEAR(relative(2).x, at_fit.x, 0.01f);
   EXPECT_NEAR(relative(2).y, at_fit.y, 0.01f);
+}
+
+// The touch layout raises every button to a finger's height, the face regions too, while a
+// small reader draws the heads smaller than that. The frames stay on the head boxes; only the
+// part that takes the finger grows, evenly around the head.
+TEST_F(PhotoIdentity, FramesStayOnTheHeadsWhenAFingerNeedsMore) {
+  reader_->set_geometry(0.3f, 0.7f, 0.3f, 0.7f);
+  frames();
+  for (FaceRegion* region : identity()->regions()) region->custom_minimum_size = {64, 64};
+  frames();
+  const Rect2 image = reader_->photo_image()->global_rect();
+  const glm::vec2 photo = reader_->photo_image()->texture_size();
+  std::vector<Rect2> heads;
+  for (size_t i = 0; i < identity()->regions().size(); ++i) {
+    FaceRegion* region = identity()->regions()[i];
+    Rect2 head = photo_region_rect(identity()->people()[i].head, image.size, photo);
+    head.position += image.position;
+    heads.push_back(head);
+    ASSERT_LT(head.size.y, 64.0f) << "the heads are drawn a finger high already";
+    const Rect2 frame = region->global_frame();
+    EXPECT_NEAR(frame.left(), head.left(), 0.5f) << region->name();
+    EXPECT_NEAR(frame.top(), head.top(), 0.5f) << region->name();
+    EXPECT_NEAR(frame.size.x, head.size.x, 0.5f) << region->name();
+    EXPECT_NEAR(frame.size.y, head.size.y, 0.5f) << region->name();
+    const Rect2 hit = region->global_rect();
+    EXPECT_GE(hit.size.y, 64.0f) << region->name();
+    EXPECT_NEAR(hit.position.y + hit.size.y * 0.5f, head.position.y + head.size.y * 0.5f, 1.0f) << region->name();
+    EXPECT_NEAR(hit.position.x + hit.size.x * 0.5f, head.position.x + head.size.x * 0.5f, 1.0f) << region->name();
+  }
+  // In the window: the selected face's cream frame runs down the head box's left side, not
+  // down the side of the finger-sized area around it.
+  CanvasRenderer renderer;
+  const Pixels px = yt::test::draw_tree(*app_, renderer, root_, {1280, 800});
+  const Rect2 hit = identity()->regions()[0]->global_rect();
+  const int y = static_cast<int>(heads[0].position.y + heads[0].size.y * 0.5f);
+  const auto cream = [&](float x) {
+    const auto c = yt::test::pixel_at(px, static_cast<int>(x), y);
+    return std::abs(c[0] - 0xe1) < 8 && std::abs(c[1] - 0xda) < 8 && std::abs(c[2] - 0xc4) < 8;
+  };
+  ASSERT_LT(hit.left(), heads[0].left() - 4.0f);
+  EXPECT_TRUE(cream(heads[0].left() + 0.5f)) << "no frame on the head's left side";
+  EXPECT_FALSE(cream(hit.left() + 0.5f)) << "the frame is drawn on the finger-sized area";
 }
 
 TEST_F(PhotoIdentity, ShortPressSelectsALongDragScrolls) {
