@@ -158,6 +158,8 @@ class GameController {
 
   // start-up and camera (main_startup.cpp)
   void _configure_camera(const std::string& scene);
+  // The off-screen view takes the size of its scene on the window as it is now.
+  void _fit_view_to_window();
   void _update_scene_title();
   void build_world(const std::string& scene);
 
@@ -282,6 +284,7 @@ class GameController {
 
   std::unique_ptr<Node> world_root_;  // holds the off-screen view (PixelWorld)
   OffscreenView* pixel_world_ = nullptr;
+  std::string view_scene_ = "S00";  // the scene the view is sized for
   Room* world_ = nullptr;
   Camera3D* camera_ = nullptr;
   std::unique_ptr<Renderer3D> renderer3d_;

@@ -264,6 +264,7 @@ void GameController::_handle_effect(const Effect& effect) {
 void GameController::update(double dt) {
   time_ += dt;
   ui_tree_->set_size({static_cast<float>(app_.width()), static_cast<float>(app_.height())});
+  _fit_view_to_window();
   audio_->update(dt);
   voice_->update();
   soundscape_->update(dt);

@@ -21,6 +21,7 @@
 #include "game/hud/widgets.h"
 #include "game/story/checkpoint.h"
 #include "game/touch/mobile_controls.h"
+#include "game/world/view_size.h"
 #include "game/world/world.h"
 
 namespace yt::game {
@@ -193,9 +194,13 @@ void GameController::build_world(const std::string& scene) {
 
 glm::ivec2 GameController::view_size() const { return pixel_world_->size(); }
 
+void GameController::_fit_view_to_window() {
+  pixel_world_->set_size(scene_view_size(view_scene_, {app_.width(), app_.height()}));
+}
+
 void GameController::_configure_camera(const std::string& scene) {
-  const bool large = scene == "S00" || scene == "S01" || scene == "S02" || scene == "S04";
-  pixel_world_->set_size(large ? glm::ivec2(1280, 800) : WORLD_SIZE);
+  view_scene_ = scene;
+  _fit_view_to_window();
   if (hud_.eye_view) hud_.eye_view->set_memory(scene != "S00");
   note_read_view.reset();
 

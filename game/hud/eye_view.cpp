@@ -7,14 +7,21 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/painter.h"
+#include "game/world/view_size.h"
 
 namespace yt::game {
+
+glm::vec2 aperture_grid(glm::vec2 size) {
+  const glm::ivec2 window(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+  return glm::vec2(view_size_at_height(static_cast<int>(PIXEL_GRID.y), window));
+}
 
 bool eye_aperture_contains(glm::vec2 point, glm::vec2 size) {
   if (size.x <= 0.0f || size.y <= 0.0f) return false;
   const glm::vec2 uv = point / size;
   if (uv.x < 0.0f || uv.x > 1.0f || uv.y < 0.0f || uv.y > 1.0f) return false;
-  const glm::vec2 cell = (glm::floor(uv * PIXEL_GRID) + 0.5f) / PIXEL_GRID;
+  const glm::vec2 grid = aperture_grid(size);
+  const glm::vec2 cell = (glm::floor(uv * grid) + 0.5f) / grid;
   const glm::vec2 q = (cell - 0.5f) / APERTURE_RADIUS;
   return std::sqrt(q.x * q.x + q.y * q.y) < 1.008f;
 }
@@ -32,7 +39,7 @@ EyeViewParts eye_view_parts(glm::vec2 size, float rim_start, int bands) {
     const float inside = rim_start * rim_start - q * q;
     float half_clear = inside > 0.0f ? APERTURE_RADIUS.x * std::sqrt(inside) : 0.0f;
     // Cells are snapped to the grid, so keep a cell of margin on the clear side.
-    half_clear -= 1.0f / PIXEL_GRID.x;
+    half_clear -= 1.0f / aperture_grid(size).x;
     const float height = bottom - top;
     if (half_clear >= 0.5f) {
       parts.middle.emplace_back(0.0f, top, size.x, height);
@@ -78,6 +85,7 @@ void EyeView::draw(Painter& p) {
   material->set_param("memory_amount", memory_amount());
   material->set_param("view_origin", global_position());
   material->set_param("view_size", size());
+  material->set_param("pixel_grid", aperture_grid(size()));
   const float rim_start = memory_amount() > 0.0f ? kMemoryRimStart : kStudyRimStart;
   for (const Rect2& part : eye_view_parts(size(), rim_start).rim) p.rect(part, Color(1, 1, 1, 1));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // EyeView: the eye-shaped aperture over the world display. A white rectangle drawn with the
-// eye-view shader masks the world outside an ellipse on a 640 by 400 pixel grid and, in
-// memories, gives it the faded look of the past. Picking asks it whether a point is inside.
+// eye-view shader masks the world outside an ellipse on a grid of 400 rows of square cells
+// (640 by 400 on a 16:10 window) and, in memories, gives it the faded look of the past.
+// Picking asks it whether a point is inside.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,15 @@
 namespace yt::game {
 
 inline constexpr glm::vec2 APERTURE_RADIUS{0.78f, 0.55f};
-inline constexpr glm::vec2 PIXEL_GRID{640.0f, 400.0f};
+inline constexpr glm::vec2 PIXEL_GRID{640.0f, 400.0f};  // the grid on a 16:10 window
 inline constexpr const char* kEyeViewShaderPath = "assets/eye-view-v1/eye_view.glsl";
 
+// The aperture's grid on a view of `size`: 400 rows, and as many columns as keep the cells
+// square, the way the world's own pixels follow the window's shape.
+glm::vec2 aperture_grid(glm::vec2 size);
+
 // Whether `point` (relative to a view of `size`) lies inside the eye aperture, tested at the
-// centre of its cell on the fixed 640 by 400 grid.
+// centre of its cell on the grid.
 bool eye_aperture_contains(glm::vec2 point, glm::vec2 size);
 
 // The eye view cut into rectangles of its own pixels, band by band (`bands` horizontal bands):

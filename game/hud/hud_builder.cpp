@@ -91,6 +91,9 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   auto* display = hud.world_layer->add<TextureRect>("WorldDisplay");
   display->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
   display->stretch_mode = StretchMode::scale;
+  // The view fills the window whatever its size: a view larger than a small window is
+  // scaled down to it, never cut off at the right and the bottom.
+  display->expand_mode = ExpandMode::ignore_size;
   display->texture_filter = TextureFilterMode::nearest;
   display->mouse_filter = MouseFilter::ignore;
   hud.world_display = display;

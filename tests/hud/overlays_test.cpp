@@ -117,6 +117,20 @@ TEST(EyeAperture, TheGridIsTheSameWhateverTheViewResolution) {
   }
 }
 
+// The grid's cells are square on every window, as the world's pixels are: 400 rows, and the
+// columns the window's shape gives.
+TEST(EyeAperture, TheGridFollowsTheWindowsShape) {
+  struct Case {
+    glm::vec2 size;
+    glm::vec2 grid;
+  };
+  const Case cases[] = {
+      {{1280, 800}, {640, 400}}, {{640, 400}, {640, 400}}, {{1920, 1080}, {711, 400}},
+      {{1024, 680}, {602, 400}}, {{1280, 1024}, {500, 400}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(aperture_grid(c.size), c.grid) << c.size.x << "x" << c.size.y;
+}
+
 // Every cell the shader darkens lies in a rim part; the middle parts hold only cells inside
 // the rim's ellipse (where the shader's output is flat); together they tile the view.
 TEST(EyeViewParts, TheRimHoldsEveryDarkenedCellTheMiddleNone) {
@@ -129,7 +143,8 @@ TEST(EyeViewParts, TheRimHoldsEveryDarkenedCellTheMiddleNone) {
       for (float y = 0.5f; y < size.y; y += 7.0f) {
         for (float x = 0.5f; x < size.x; x += 7.0f) {
           const glm::vec2 uv = glm::vec2(x, y) / size;
-          const glm::vec2 cell = (glm::floor(uv * PIXEL_GRID) + 0.5f) / PIXEL_GRID;
+          const glm::vec2 grid = aperture_grid(size);
+          const glm::vec2 cell = (glm::floor(uv * grid) + 0.5f) / grid;
           const glm::vec2 q = (cell - 0.5f) / APERTURE_RADIUS;
           const bool darkened = std::sqrt(q.x * q.x + q.y * q.y) >= rim;
           const bool in_rim = in(parts.rim, {x, y}), in_middle = in(parts.middle, {x, y});
