@@ -16,6 +16,7 @@
 #include "game/audio/soundscape.h"
 #include "game/audio/speaking_mouth.h"
 #include "game/controller/game_controller.h"
+#include "game/controller/scene_camera.h"
 #include "game/documents/document_reader.h"
 #include "game/guidance/player_guidance.h"
 #include "game/hud/widgets.h"
@@ -203,39 +204,12 @@ void GameController::_configure_camera(const std::string& scene) {
   _fit_view_to_window();
   if (hud_.eye_view) hud_.eye_view->set_memory(scene != "S00");
   note_read_view.reset();
-
-  glm::vec3 position(0.0f, 1.48f, 3.0f);
-  glm::vec3 rotation(scene == "S02" ? -18.0f : -12.0f, 0.0f, 0.0f);
-  float fov = 67.0f;
-  if (scene == "S00") {
-    position.z = 1.85f;
-    fov = 48.0f;
-    rotation.x = -14.5f;
-  } else if (scene == "S03") {
-    position.y = 1.65f;
-  } else if (scene == "S05") {
-    position = {0.0f, 1.0f, 1.8f};
-    rotation = {2.0f, 3.0f, 0.0f};
-    fov = 52.0f;
-  }
-  camera_->set_position(position);
-  camera_->set_rotation_degrees(rotation);
-  camera_->fov_degrees = fov;
-  if (world_ && world_->scene_eye && world_->scene_id == scene) {
-    camera_->set_global_transform(world_->scene_eye->global_transform());
-    camera_->set_scale(glm::vec3(1.0f));
-    camera_->fov_degrees = static_cast<float>(world_->scene_eye->meta("fov_degrees").as_double(48.0));
-  }
+  place_scene_camera(*camera_, world_, scene);
   _sync_look();
 }
 
 void GameController::_update_scene_title() {
-  static const std::map<std::string, std::string> kPlaces = {
-      {"S00", "现在 · 夜晚书房"}, {"S01", "七年前 · 岛上小屋"}, {"S02", "十五年前 · 旧客厅"},
-      {"S03", "十六年前 · 小店"}, {"S04", "十一年前 · 旧房间"}, {"S05", "七年前 · 岸上旅店"},
-      {"S06", "七年前 · 当时的住处"}};
-  auto it = kPlaces.find(std::string(story_->current_scene()));
-  scene_title_ = it == kPlaces.end() ? std::string() : it->second;
+  scene_title_ = scene_place_text(std::string(story_->current_scene()));
   if (hud_.place) hud_.place->set_text(scene_title_);
 }
 

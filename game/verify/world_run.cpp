@@ -2,7 +2,8 @@
 
 #include "engine/core/resources.h"
 #include "game/world/pixel_glyphs.h"
-#include "game/world/study_visual.h"
+#include "game/controller/scene_camera.h"
+#include "game/world/view_size.h"
 
 namespace yt::game::verify {
 
@@ -24,18 +25,13 @@ bool WorldRun::open(const CheckContext& context, std::vector<std::string>* reaso
 }
 
 void WorldRun::study_camera() {
-  camera->set_position(StudyVisual::EYE);
-  camera->set_rotation_degrees({-14.5f, 0, 0});
-  camera->fov_degrees = 48.0f;
+  view->set_size(scene_view_size("S00", {app->width(), app->height()}));
+  place_scene_camera(*camera, world, "S00");
 }
 
 void WorldRun::game_camera() {
-  if (!world->scene_eye) {
-    study_camera();
-    return;
-  }
-  camera->set_global_transform(world->scene_eye->global_transform());
-  camera->fov_degrees = static_cast<float>(world->scene_eye->meta("fov_degrees").as_double(48.0));
+  view->set_size(scene_view_size(world->scene_id, {app->width(), app->height()}));
+  place_scene_camera(*camera, world, world->scene_id);
 }
 
 Image WorldRun::draw() {

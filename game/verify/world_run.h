@@ -27,9 +27,9 @@ struct WorldRun {
 
   // A window (for the GL context), the renderer and an empty room in a view of `view_size`.
   bool open(const CheckContext& context, std::vector<std::string>* reasons, glm::ivec2 view_size = {1280, 800});
-  // The camera the game uses in the study.
+  // The view size and camera the game sets up for the study.
   void study_camera();
-  // The camera the game uses for the built scene: the memory's eye, else the study's.
+  // The view size and camera the game sets up for the built scene.
   void game_camera();
   Image draw();
   glm::vec2 project(glm::vec3 p) const { return camera->unproject_position(p); }
