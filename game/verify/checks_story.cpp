@@ -5,10 +5,12 @@
 
 #include "engine/core/resources.h"
 #include "engine/ui/label.h"
+#include "engine/scene/sprite3d.h"
 #include "engine/ui/texture_rect.h"
 #include "game/audio/dialogue_voice.h"
 #include "game/hud/widgets.h"
 #include "game/verify/check_run.h"
+#include "game/world/node_helpers.h"
 #include "game/world/study_visual.h"
 #include "game/world/world.h"
 
@@ -27,6 +29,36 @@ bool clears_meal(const std::string& text) {
 int visible_title_characters(const Label& label) {
   const int all = static_cast<int>(label.total_character_count());
   return label.visible_characters < 0 ? all : std::min<int>(static_cast<int>(label.visible_characters), all);
+}
+
+// The window rectangle (in read-back pixels) that a node's meshes cover, from the corners of
+// their world box; empty when a corner lies behind the camera.
+std::optional<Rect2> screen_box(CheckRun& run, Node3D& node) {
+  const std::optional<Aabb> box = world_mesh_bounds(node);
+  if (!box) return std::nullopt;
+  const float scale = static_cast<float>(run.app().drawable_width()) / static_cast<float>(run.app().width());
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    if (run.game().camera().is_position_behind(box->corner(i))) return std::nullopt;
+    const glm::vec2 p = run.on_screen(box->corner(i)) * scale;
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return Rect2(lo, hi - lo);
+}
+
+int luma(const Pixels& px, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * px.width + x) * 4;
+  return (px.rgba[i] * 3 + px.rgba[i + 1] * 6 + px.rgba[i + 2]) / 10;
+}
+
+// Pixels inside `area` that are clearly darker in `inked` than in `bare`: the ink of a text.
+int ink_pixels(const Pixels& inked, const Pixels& bare, const Rect2& area) {
+  int ink = 0;
+  for (int y = std::max(0, int(area.top())); y <= std::min(inked.height - 1, int(area.bottom())); ++y)
+    for (int x = std::max(0, int(area.left())); x <= std::min(inked.width - 1, int(area.right())); ++x)
+      ink += luma(inked, x, y) + 40 < luma(bare, x, y);
+  return ink;
 }
 
 }  // namespace
@@ -55,16 +87,19 @@ CheckResult check_meal(const CheckContext& context) {
   }
   game._choose_response();
   bool staging_seen = false, response_seen = false, cleared_during_response = false;
+  bool on_before_staging = false, was_staging = false;
   int wrong_before = -1, wrong_after = -1;
   for (int frame = 0; frame < 9000; ++frame) {
     const bool staging = game.current_lines().size() == p06.after.size() && game.current_lines().size() > 0 &&
                          game.current_lines()[0].text == p06.after[0].text;
+    if (!staging) on_before_staging = meal_on_table(game);
+    if (staging && !was_staging) staging_seen = on_before_staging;  // the frame before the staging began
+    was_staging = staging;
     if (!staging && game.story().current_step_id() == "P06" && game.dialogue_shown() && !game.is_busy()) {
       response_seen = true;
       cleared_during_response = cleared_during_response || !meal_on_table(game);
     }
     if (staging && !game.is_busy() && !game.stage_line_pending()) {
-      staging_seen = true;
       const int i = game.current_line_index();
       const bool on = meal_on_table(game);
       if (i < trigger_index && !on && wrong_before < 0) wrong_before = i;
@@ -76,11 +111,14 @@ CheckResult check_meal(const CheckContext& context) {
   }
   run.expect(response_seen && !cleared_during_response, "the meal stays on the table while the P06 answer is spoken",
              response_seen ? "the meal was cleared while the P06 answer was spoken" : "the P06 answer was never seen");
-  run.expect(staging_seen, "the P06 staging played its " + std::to_string(p06.after.size()) + " lines",
-             "the P06 staging was never seen playing");
-  run.expect(wrong_before < 0, "the meal stays on the table through the staging's first " +
-                                   std::to_string(trigger_index) + " lines",
-             "the meal was cleared early, at staging line " + std::to_string(wrong_before));
+  run.expect(staging_seen, "the meal is still on the table when the P06 staging of " +
+                               std::to_string(p06.after.size()) + " lines begins",
+             was_staging || wrong_after >= 0 ? "the meal was gone before the P06 staging began"
+                                             : "the P06 staging was never seen playing");
+  if (trigger_index > 0)
+    run.expect(wrong_before < 0, "the meal stays on the table through the staging's first " +
+                                     std::to_string(trigger_index) + " lines",
+               "the meal was cleared early, at staging line " + std::to_string(wrong_before));
   run.expect(wrong_after < 0, "the meal is gone from the line \"" + trigger->text + "\" on",
              "the meal is still on the table at staging line " + std::to_string(wrong_after) + " (the clearing line is " +
                  std::to_string(trigger_index) + ")");
@@ -151,7 +189,9 @@ CheckResult check_title(const CheckContext& context) {
     const double position = voice.playback_position();
     if (first_position < 0) {
       first_position = position;
-      from_offset = position >= offset - 0.05;
+      // The card shows from the first frame of the voice: within a frame or two of the offset.
+      const double dt = run.app().options().fixed_dt;
+      from_offset = position >= offset - 0.05 && position <= offset + 3 * dt + 0.01;
     }
     const int expected = static_cast<int>(std::count_if(times.begin(), times.end(), [&](double t) { return t <= position; }));
     const int shown = visible_title_characters(title);
@@ -196,6 +236,68 @@ CheckResult check_title(const CheckContext& context) {
   run.expect(!early && title.visible() && title.text() == "感谢游玩" && game.black_ending_locked(),
              "three seconds later the card reads \"感谢游玩\" and the black stays",
              early ? "\"感谢游玩\" came before three seconds" : "after three seconds the card reads \"" + title.text() + "\"");
+  return run.result();
+}
+
+CheckResult check_room_note(const CheckContext& context) {
+  CheckRun run;
+  if (!run.open_at(context, "P01")) return run.result();
+  GameController& game = run.game();
+  const auto writes = [](const Line& l) {
+    return l.text.find("便笺") != std::string::npos && l.text.find("写下") != std::string::npos;
+  };
+  // The memory (after its first-visit quote), its lines continued as a player would until the
+  // writing line: a stage direction that holds the view on the note while it shows, after the
+  // blink that writes the note.
+  game._interact(game.story().current_step().target);
+  int write_index = -1;
+  std::optional<Line> line;
+  const bool reached = run.step_until(
+      [&] {
+        if (game.story().current_scene() != "S01" || game.is_busy() || game.memory_entry_running()) return false;
+        if (write_index < 0) {
+          const Lines& shown = game.current_lines();
+          const auto it = std::find_if(shown.begin(), shown.end(), writes);
+          if (it == shown.end()) return true;
+          write_index = static_cast<int>(it - shown.begin());
+          line = *it;
+        }
+        if (game.current_line_index() >= write_index) return true;
+        if (game.dialogue_shown() && !game.stage_line_pending()) game._next_line();
+        return false;
+      },
+      3600);
+  if (!line) return CheckResult::fail({"no line of the P01 memory writes on the note"});
+  Label3D* note = game.world().find_label("BorrowNote");
+  Node* base = game.world().find_child("BorrowNoteBase");
+  if (!reached || game.current_line_index() != write_index || !note || !dynamic_cast<Node3D*>(base)) {
+    run.fail("the P01 memory did not reach its writing line \"" + line->text + "\" with the cabin's note in place");
+    return run.result();
+  }
+  run.step(2);
+  const Pixels written = run.app().read_pixels();
+  run.shot("room-note.png");
+  // The same frame without the label: whatever darkens the paper only with it is the writing.
+  note->hide();
+  run.step(1);
+  const Pixels bare = run.app().read_pixels();
+  note->show();
+  run.step(1);
+  const std::optional<Rect2> paper = screen_box(run, *static_cast<Node3D*>(base));
+  if (!paper) {
+    run.fail("at the writing line the note lies behind the view");
+    return run.result();
+  }
+  const glm::vec2 window(static_cast<float>(written.width), static_cast<float>(written.height));
+  const Rect2 middle(window * 0.45f, window * 0.1f);
+  run.expect(middle.has_point(paper->center()),
+             "the writing line turns the view to the note (at " + point_str(paper->center()) + ")",
+             "at the writing line the note is not in the middle of the view but at " + point_str(paper->center()));
+  // The working game shows some 250 pixels of ink on the note at 1280 by 800.
+  const int ink = ink_pixels(written, bare, *paper);
+  run.expect(ink >= 120, "\"九点到屋\" shows on the note: " + std::to_string(ink) + " pixels of ink in " + rect_str(*paper),
+             "at the writing line the note " + rect_str(*paper) + " shows " + std::to_string(ink) +
+                 " pixels of writing, 120 at least expected");
   return run.result();
 }
 

@@ -317,20 +317,29 @@ CheckResult check_cinematic(const CheckContext& context) {
   run.expect(watch.revealed(), "the title quote \"" + quote.text + "\" types itself with its voice, " + watch.summary(),
              "the opening quote does not follow its voice " + watch.voice_id + ": " + watch.summary());
   run.expect(!bubble_during_quote, "no bubble shows during the quote", "a bubble showed during the opening quote");
-  // The blink: open, shut, open, shut, then a slow opening.
-  int opens = 0;
+  // The blink: open, shut, open, shut, then a slow opening. Each opening is timed from the
+  // last frame the eyes were shut to the first they were open.
+  const double dt = run.app().options().fixed_dt;
+  std::vector<double> openings;
+  int shut_frame = -1;
   bool low = false;
-  for (float c : closures) {
-    if (!low && c < 0.05f) {
-      low = true;
-      ++opens;
-    } else if (low && c > 0.95f) {
+  for (int i = 0; i < static_cast<int>(closures.size()); ++i) {
+    const float c = closures[static_cast<size_t>(i)];
+    if (c > 0.95f) {
+      shut_frame = i;
       low = false;
+    } else if (!low && c < 0.05f) {
+      low = true;
+      openings.push_back(shut_frame < 0 ? 0.0 : (i - shut_frame) * dt);
     }
   }
-  run.expect(opens >= 2 && !closures.empty() && closures.back() <= 0.001f,
-             "after the quote the eyes blink and open on the study (" + std::to_string(opens) + " openings)",
-             "after the quote the eyes opened " + std::to_string(opens) + " times and ended at closure " +
+  const bool blinks = openings.size() == 3 && openings[0] < 0.2 && openings[1] < 0.2 && openings[2] > 0.4;
+  std::string timed;
+  for (double o : openings) timed += (timed.empty() ? "" : ", ") + std::to_string(o).substr(0, 4) + " s";
+  run.expect(blinks && closures.back() <= 0.001f,
+             "after the quote the eyes blink twice and open slowly on the study (openings of " + timed + ")",
+             "after the quote the eyes opened " + std::to_string(openings.size()) + " times (" + timed +
+                 "; two quick blinks and one slow opening expected) and ended at closure " +
                  (closures.empty() ? std::string("-") : std::to_string(closures.back())));
   run.step(2);
   run.expect(!game.opening_running() && game.dialogue_shown() && game.current_lines().size() > 0 &&

@@ -1,10 +1,13 @@
 #include "game/verify/readability_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/render/image.h"
 #include "engine/scene/camera3d.h"
@@ -149,6 +152,18 @@ Pixels study_frame(GameRun& run, GameDriver& drive) {
   return run.app->read_pixels();
 }
 
+// The view turned as the player turns it, towards a point, and the frame once it has come to rest.
+Pixels turned_to(GameRun& run, GameDriver& drive, glm::vec3 point) {
+  Camera3D& camera = run.game->camera();
+  const glm::vec3 off = point - camera.global_position();
+  const float pitch = glm::degrees(std::atan2(off.y, std::sqrt(off.x * off.x + off.z * off.z)));
+  const float yaw = glm::degrees(std::atan2(-off.x, -off.z));
+  const glm::vec3 now = camera.rotation_degrees();
+  run.game->_turn_camera({now.y - yaw, now.x - pitch});
+  drive.step(60);
+  return run.app->read_pixels();
+}
+
 }  // namespace
 
 CheckResult check_readability(const CheckContext& context) {
@@ -174,15 +189,24 @@ CheckResult check_readability(const CheckContext& context) {
       reasons.push_back(std::string(probe.what) + " is not on the table");
       continue;
     }
-    const std::optional<Area> area = screen_area(*run.game, *run.app, *mesh);
+    std::optional<Area> area = screen_area(*run.game, *run.app, *mesh);
+    Pixels frame = before;
+    std::string turned;
     if (!area) {
-      // The study camera may leave a sheet at the edge of the window; its print cannot be judged.
-      examined.push_back(std::string(probe.what) + " lies mostly outside the window; not probed");
+      // The study view leaves this sheet at the window's edge: the player turns to it.
+      frame = turned_to(run, drive, mesh->global_position());
+      area = screen_area(*run.game, *run.app, *mesh);
+      turned = " with the view turned to it";
+    }
+    if (!area) {
+      reasons.push_back(std::string(probe.what) + " cannot be brought into view to read its print");
+      study_frame(run, drive);
       continue;
     }
-    if (std::string(probe.prop) == "newspaper") newspaper_area = area;
-    const double ink = ink_share(before, *area);
-    const std::string where = " at (" + std::to_string(area->x0) + ", " + std::to_string(area->y0) + ")-(" +
+    if (std::string(probe.prop) == "newspaper" && turned.empty()) newspaper_area = area;
+    const double ink = ink_share(frame, *area);
+    if (!turned.empty()) study_frame(run, drive);
+    const std::string where = turned + " at (" + std::to_string(area->x0) + ", " + std::to_string(area->y0) + ")-(" +
                               std::to_string(area->x1) + ", " + std::to_string(area->y1) + ")";
     if (ink < 0.04)
       reasons.push_back(std::string(probe.what) + " shows no print: ink on " + fixed(ink) + " of its area" + where);

@@ -176,9 +176,14 @@ CheckResult check_ui(const CheckContext& context) {
   run.game->_toggle_menu();
   run.step(2);
   if (!hud.menu->is_visible_in_tree()) return CheckResult::fail({"the menu did not open"});
+  const int in_study = sized;
   check_text_sizes(*hud.root, &reasons, &sized);
-  examined.push_back(std::to_string(sized) + " visible labels and buttons, in the study and in the menu, at whole "
-                     "pixel-font sizes of 24 or more");
+  if (in_study == 0 || sized - in_study < 10)
+    reasons.push_back("the text sizes were judged on " + std::to_string(in_study) + " labels in the study and " +
+                      std::to_string(sized - in_study) + " with the menu open: too few to be the screen");
+  else
+    examined.push_back(std::to_string(sized) + " visible labels and buttons, in the study and in the menu, at whole "
+                       "pixel-font sizes of 24 or more");
   std::vector<std::string> entries;
   for (const auto& child : hud.menu_box->children()) entries.push_back(text_of(*child));
   const std::vector<std::string> expected = {"暂歇片刻", "继续", "继续上次进度", "还没有可恢复的自动存档", "视线回正",
@@ -191,13 +196,22 @@ CheckResult check_ui(const CheckContext& context) {
     reasons.push_back(std::string("with") + (saved ? "" : "out") + " a checkpoint the resume entry reads wrong");
   else
     examined.push_back(std::string("\"继续上次进度\" ") + (saved ? "enabled after the opening's save" : "disabled with its reason"));
-  for (const auto& [bus, slider] : hud.volume_sliders) {
+  int rows = 0;
+  for (const char* bus : {"Music", "Ambience", "SFX", "Dialogue"}) {
+    const auto slider = hud.volume_sliders.find(bus);
+    const auto value = hud.volume_values.find(bus);
+    if (slider == hud.volume_sliders.end() || value == hud.volume_values.end() || !slider->second->is_visible_in_tree()) {
+      reasons.push_back(std::string("the menu shows no volume row for ") + bus);
+      continue;
+    }
     const double level = run.game->soundscape().bus_volume(bus);
-    const std::string percent = volume_percent_text(slider->value());
-    if (std::abs(slider->value() - level) > 0.026 || hud.volume_values.at(bus)->text() != percent)
-      reasons.push_back("the " + bus + " row does not show the bus level");
+    const std::string percent = volume_percent_text(slider->second->value());
+    if (std::abs(slider->second->value() - level) > 0.026 || value->second->text() != percent)
+      reasons.push_back(std::string("the ") + bus + " row does not show the bus level");
+    else
+      ++rows;
   }
-  examined.push_back("four volume rows at their bus levels");
+  if (rows == 4) examined.push_back("four volume rows at their bus levels");
   const auto menu_pixel = run.pixel(static_cast<int>(hud.menu->global_rect().center().x),
                                     static_cast<int>(hud.menu->global_rect().top() + 4));
   const auto backdrop_pixel = run.pixel(8, run.app->height() / 2);

@@ -156,37 +156,4 @@ CheckResult check_background(const CheckContext& context) {
   return reasons.empty() ? CheckResult::pass(examined) : CheckResult::fail(reasons);
 }
 
-CheckResult check_room_note(const CheckContext& context) {
-  std::vector<std::string> reasons, examined;
-  WorldRun run;
-  if (!run.open(context, &reasons)) return CheckResult::fail(reasons);
-  run.world->build("S01", {}, "P01");
-  Label3D* note = run.world->find_label("BorrowNote");
-  if (!note) return CheckResult::fail({"the S01 room at P01 has no BorrowNote label"});
-  if (!note->text().empty()) reasons.push_back("the note is written before the staged line: " + note->text());
-  // The close-up of the staged line: look down at the note.
-  const glm::vec3 at = note->global_position();
-  run.camera->set_position({0.0f, 1.48f, 3.0f});
-  run.camera->look_at(at);
-  run.camera->fov_degrees = 46.0f;
-  const Image blank = run.draw();
-  note->set_text("九点到屋");
-  const Image written = run.draw();
-  if (const char* dir = std::getenv("WORLD_CHECK_SHOTS")) write_png(std::string(dir) + "/room_note.png", written, nullptr);
-  const glm::vec2 p = run.project(at);
-  int ink = 0;
-  for (int dy = -40; dy <= 40; ++dy)
-    for (int dx = -80; dx <= 80; ++dx) {
-      const Rgb a = pixel(blank, int(p.x) + dx, int(p.y) + dy);
-      const Rgb b = pixel(written, int(p.x) + dx, int(p.y) + dy);
-      ink += b.luma() + 40 < a.luma();
-    }
-  if (ink < 20)
-    reasons.push_back("writing \"九点到屋\" darkens only " + std::to_string(ink) + " pixels around the note");
-  else
-    examined.push_back("\"九点到屋\" appears on the note: " + std::to_string(ink) + " pixels of ink near (" +
-                       std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")");
-  return reasons.empty() ? CheckResult::pass(examined) : CheckResult::fail(reasons);
-}
-
 }  // namespace yt::game::verify

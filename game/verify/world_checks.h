@@ -3,7 +3,6 @@
 // headless into the game's off-screen view and probes what a player would see.
 //   face        the study's friends are painted where their speech bounds say, facing the eye
 //   background  the study shows its walls and, through the window, the night outside
-//   room_note   the note in the S01 cabin shows the text the staged line writes on it
 // With WORLD_CHECK_SHOTS=<folder> the probed frames are also written there as PNG.
 #include "game/verify/release_check.h"
 
@@ -11,6 +10,5 @@ namespace yt::game::verify {
 
 CheckResult check_face(const CheckContext& context);
 CheckResult check_background(const CheckContext& context);
-CheckResult check_room_note(const CheckContext& context);
 
 }  // namespace yt::game::verify
