@@ -54,7 +54,9 @@ TEST(GeneratedSound, EveryTrackHasItsFileAndAMeasuredLoopEndInsideIt) {
     EXPECT_LE(measure.peak_dbfs, -1.0);
     if (track.at("loop").get<bool>()) {
       EXPECT_EQ(frames, measure.frames);  // the loop is the whole file
-      EXPECT_LE(measure.boundary_step, std::max(0.02, measure.largest_step));
+      EXPECT_TRUE(loop_seam_clean(measure)) << "seam step " << measure.boundary_step << " against "
+                                            << measure.seam_neighbourhood_step << " around it";
+      EXPECT_TRUE(qa[id].at("loop_boundary_ok").get<bool>());
     }
     EXPECT_TRUE(track.at("suggested_gain_db").is_number());
   }

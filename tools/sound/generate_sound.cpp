@@ -44,9 +44,7 @@ nlohmann::ordered_json manifest_json(const std::vector<MeasuredSound>& sounds) {
                       {"suggested_bus", recipe.bus},
                       {"suggested_gain_db", recipe.gain_db}});
     const auto& m = sound.measure;
-    // A loop's seam is clean when the jump from its last frame to its first is no larger than
-    // the steps the sound takes anyway.
-    const bool seam_clean = !recipe.loop || m.boundary_step <= std::max(0.02, m.largest_step);
+    const bool seam_clean = !recipe.loop || loop_seam_clean(m);
     measurements.push_back({{"id", recipe.id},
                             {"file", recipe.file},
                             {"frames", m.frames},
@@ -60,6 +58,7 @@ nlohmann::ordered_json manifest_json(const std::vector<MeasuredSound>& sounds) {
                             {"loop_start", 0},
                             {"boundary_step", rounded(m.boundary_step, 4)},
                             {"largest_step", rounded(m.largest_step, 4)},
+                            {"seam_neighbourhood_step", rounded(m.seam_neighbourhood_step, 4)},
                             {"loop_boundary_ok", seam_clean}});
   }
   manifest["qa"] = {{"wav_decode_peak_nonempty_and_loop_boundary", measurements}};

@@ -90,8 +90,19 @@ bool measure_sound(const std::filesystem::path& path, SoundMeasure* measure, std
     }
     measure->boundary_step = std::max(
         measure->boundary_step, static_cast<double>(std::fabs(samples[c] - samples[(frames - 1) * channels + c])));
+    const std::size_t around = std::min(static_cast<std::size_t>(kSeamNeighbourhood), frames / 2);
+    for (std::size_t k = 1; k < around; ++k) {
+      const std::size_t head = k, tail = frames - k;  // steps just after the seam, and just before it
+      const double after = std::fabs(samples[head * channels + c] - samples[(head - 1) * channels + c]);
+      const double before = std::fabs(samples[tail * channels + c] - samples[(tail - 1) * channels + c]);
+      measure->seam_neighbourhood_step = std::max({measure->seam_neighbourhood_step, after, before});
+    }
   }
   return true;
+}
+
+bool loop_seam_clean(const SoundMeasure& measure) {
+  return measure.boundary_step <= std::max(0.004, 1.5 * measure.seam_neighbourhood_step);
 }
 
 }  // namespace yt::sound
