@@ -58,17 +58,14 @@ TEST_F(BuiltHud, TheMenuListsItsEntriesWithTheFilterAboveLeaving) {
   EXPECT_FALSE(hud.menu->visible());
 }
 
-TEST_F(BuiltHud, WithoutACheckpointResumeIsDisabledWithItsReasonAndAWriteEnablesIt) {
+// A save enabling it is the running game's (CheckpointFlow.TheFirstSaveEnablesResumeInTheMenu).
+TEST_F(BuiltHud, WithoutACheckpointResumeIsDisabledWithItsReason) {
   EXPECT_TRUE(hud.resume_button->disabled);
   EXPECT_TRUE(hud.resume_reason->visible());
   EXPECT_EQ(hud.resume_reason->get_theme_font_size("font_size"), 24);
-  // What the checkpoint write does once a file exists.
-  hud.resume_button->disabled = false;
-  hud.resume_reason->hide();
-  tree->layout();
   const auto texts = menu_texts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "继续上次进度"), texts.end());
-  EXPECT_FALSE(hud.resume_reason->is_visible_in_tree());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "还没有可恢复的自动存档"), texts.end());
 }
 
 TEST_F(BuiltHud, VolumeRowsStartAtTheBusLevelsAMutedBusAtZero) {

@@ -103,5 +103,50 @@ TEST_F(CheckpointFlow, AResumeInTheMiddleOfAMemoryEntryEndsTheEntrySilently) {
                                3000));
 }
 
+TEST_F(CheckpointFlow, TheFirstSaveEnablesResumeInTheMenu) {
+  start();
+  ASSERT_TRUE(game_);
+  verify::GameDriver drive(*app_, *game_);
+  drive.step(2);
+  ASSERT_TRUE(game_->hud().resume_button->disabled) << "nothing saved yet";
+  ASSERT_TRUE(drive.settle()) << drive.errors().front();  // the opening ends with the first save
+  ASSERT_TRUE(std::filesystem::exists(checkpoint_path()));
+  game_->_toggle_menu();
+  drive.step(2);
+  EXPECT_FALSE(game_->hud().resume_button->disabled);
+  EXPECT_FALSE(game_->hud().resume_reason->is_visible_in_tree());
+  EXPECT_TRUE(game_->hud().resume_button->is_visible_in_tree());
+}
+
+TEST_F(CheckpointFlow, ANewGameOverACheckpointPlaysTheOpeningYetOffersResume) {
+  start();
+  ASSERT_TRUE(game_);
+  {
+    verify::GameDriver drive(*app_, *game_);
+    ASSERT_TRUE(drive.settle()) << drive.errors().front();
+    ASSERT_TRUE(drive.play_step("P01")) << drive.errors().front();
+  }
+  const std::string saved = read(checkpoint_path());
+  game_.reset();
+  GameOptions options;
+  options.headless_audio = true;
+  options.new_game = true;
+  std::string error;
+  game_ = GameController::create(*app_, options, &error);
+  ASSERT_TRUE(game_) << error;
+  verify::GameDriver drive(*app_, *game_);
+  drive.step(2);
+  EXPECT_TRUE(game_->opening_running());
+  EXPECT_FALSE(game_->is_paused());
+  EXPECT_EQ(game_->story().current_step_id(), "P01");
+  EXPECT_FALSE(game_->hud().resume_button->disabled);
+  EXPECT_EQ(read(checkpoint_path()), saved) << "the checkpoint stays until the new game saves";
+  // The player may still go back to it from the menu.
+  game_->_toggle_menu();
+  game_->_resume_checkpoint();
+  ASSERT_TRUE(drive.settle()) << drive.errors().front();
+  EXPECT_EQ(game_->story().current_step_id(), "P02");
+}
+
 }  // namespace
 }  // namespace yt::game

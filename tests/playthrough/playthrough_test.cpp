@@ -90,9 +90,13 @@ TEST_F(Playthrough, FromTheOpeningToTheThankYou) {
       ASSERT_TRUE(game_);
       drive = std::make_unique<GameDriver>(*app_, *game_);
       drive->step(2);
-      if (!game_->is_paused()) game_->_toggle_menu();
-      drive->step(2);
-      ASSERT_TRUE(game_->is_paused());
+      // A saved game starts in the pause menu over the study, no opening, from black.
+      ASSERT_TRUE(game_->is_paused()) << "the game did not start in the menu over its checkpoint";
+      EXPECT_TRUE(game_->hud().menu->is_visible_in_tree());
+      EXPECT_FALSE(game_->opening_running());
+      EXPECT_EQ(game_->story().current_scene(), "S00");
+      EXPECT_TRUE(game_->hud().curtain->is_visible_in_tree());
+      EXPECT_GT(game_->hud().curtain->color.a, 0.5f) << "the curtain fades from black";
       EXPECT_FALSE(game_->hud().resume_button->disabled);
       game_->_resume_checkpoint();
       drive->step(2);

@@ -1,0 +1,213 @@
+// Staged moments of the running game, each from a checkpoint at its step: the blink around a
+// pose line and the note it writes and looks at, the doorbell's two rings (and a pause during
+// them), the P11 notice close-up, and the menu's "视线回正".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include <glm/geometric.hpp>
+
+#include "engine/scene/camera3d.h"
+#include "engine/scene/sprite3d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "game/audio/soundscape.h"
+#include "game/hud/widgets.h"
+#include "game/story/checkpoint.h"
+#include "game/story/story_data.h"
+#include "game/verify/check_run.h"  // checkpoint_at_step
+#include "game/verify/game_driver.h"
+#include "game/world/world.h"
+#include "tests/playthrough/game_fixture.h"
+
+namespace yt::game {
+namespace {
+
+bool current_text_has(GameController& game, const std::string& part) {
+  const int i = game.current_line_index();
+  return i >= 0 && i < static_cast<int>(game.current_lines().size()) &&
+         game.current_lines()[static_cast<size_t>(i)].text.find(part) != std::string::npos;
+}
+
+class StagedMoments : public GameFixture {
+ protected:
+  // The game started over a checkpoint at `step` and resumed from the menu, in the study.
+  void resume_at(const std::string& step) {
+    std::string error;
+    auto data = load_story_data(ResourceRoots::standard(), &error);
+    ASSERT_TRUE(data) << error;
+    const auto record = verify::checkpoint_at_step(std::make_shared<const StoryData>(std::move(*data)), step);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(write_file_atomic(checkpoint_path(), checkpoint_file_text(*record), &error)) << error;
+    game_ = start();
+    ASSERT_TRUE(game_);
+    drive_ = std::make_unique<verify::GameDriver>(*app_, *game_);
+    drive_->step(2);
+    ASSERT_TRUE(game_->is_paused());
+    game_->_resume_checkpoint();
+    ASSERT_TRUE(drive_->settle()) << drive_->errors().front();
+    ASSERT_EQ(game_->story().current_step_id(), step);
+  }
+  // Plays on as a player would (continuing lines, answering, leaving memories) until `done`
+  // holds before a frame; false when it never did.
+  bool play_until(const std::function<bool()>& done, int max_frames = 6000) {
+    for (int i = 0; i < max_frames; ++i) {
+      if (done()) return true;
+      const bool free = !game_->is_busy() && !game_->stage_line_pending() && !game_->memory_entry_running();
+      if (free && game_->dialogue_shown()) game_->_next_line();
+      else if (free && game_->hud().response_button->visible()) game_->_choose_response();
+      else if (free && game_->story().current_scene() != kStudyScene && i % 30 == 29) game_->_return_memory();
+      drive_->step();
+    }
+    return done();
+  }
+  std::unique_ptr<verify::GameDriver> drive_;
+};
+
+TEST_F(StagedMoments, TheWritingLineBlinksWritesTheNoteLooksAtItAndTheNextLineLooksBack) {
+  resume_at("P01");
+  game_->_interact("cup");
+  ASSERT_TRUE(play_until([&] { return current_text_has(*game_, "便笺"); }));
+  const int writing = game_->current_line_index();
+  Label3D* note = game_->world().find_label("BorrowNote");
+  ASSERT_TRUE(note);
+  // The pose line: the eyes shut, the note is written behind them, the eyes open on it.
+  float most = 0.0f;
+  bool written_while_shut = false;
+  ASSERT_TRUE(drive_->step_until(
+      [&] {
+        const float closure = game_->hud().eyelids->closure();
+        most = std::max(most, closure);
+        if (closure >= 0.999f && !note->text().empty()) written_while_shut = true;
+        return !game_->is_busy();
+      },
+      600));
+  drive_->step(2);
+  EXPECT_GE(most, 0.999f);
+  EXPECT_TRUE(written_while_shut) << "the note was written with the eyes open";
+  EXPECT_EQ(note->text(), "九点到屋");
+  EXPECT_LE(game_->hud().eyelids->closure(), 0.001f);
+  const Camera3D& camera = game_->camera();
+  const glm::vec3 forward = -glm::vec3(camera.global_transform()[2]);
+  const glm::vec3 to_note = glm::normalize(note->global_position() - camera.global_position());
+  EXPECT_GT(glm::dot(glm::normalize(forward), to_note), 0.9999f) << "the view is not on the note";
+  EXPECT_FLOAT_EQ(camera.fov_degrees, 46.0f);
+  // The next line turns the view back to where it was before the note.
+  ASSERT_TRUE(drive_->step_until(
+      [&] {
+        if (!game_->is_busy() && !game_->stage_line_pending()) game_->_next_line();
+        return game_->current_line_index() == writing + 1;
+      },
+      600));
+  ASSERT_TRUE(drive_->step_until([&] { return !game_->is_busy(); }, 600));
+  EXPECT_GT(glm::dot(glm::normalize(-glm::vec3(camera.global_transform()[2])),
+                     glm::normalize(-glm::vec3(game_->world().scene_eye->global_transform()[2]))),
+            0.9999f);
+  EXPECT_NE(camera.fov_degrees, 46.0f);
+  EXPECT_EQ(note->text(), "九点到屋") << "the note stays written";
+}
+
+TEST_F(StagedMoments, TheDoorbellRingsTwiceOneAfterTheOtherAndWaitsOutAPause) {
+  resume_at("P05B");
+  game_->_interact("paper");
+  ASSERT_TRUE(play_until([&] { return current_text_has(*game_, "门铃") && game_->is_busy(); }, 9000));
+  Soundscape& sound = game_->soundscape();
+  int rings = 0, frames_between = 0;
+  bool was_ringing = false, paused_once = false, moved_in_pause = false;
+  for (int frame = 0; frame < 1200 && game_->is_busy(); ++frame) {
+    const bool ringing = sound.doorbell_playing();
+    if (ringing && !was_ringing) ++rings;
+    if (!ringing && rings == 1) ++frames_between;
+    was_ringing = ringing;
+    if (ringing && rings == 1 && !paused_once) {
+      // The menu in the middle of the first ring: nothing of the arrival goes on behind it.
+      paused_once = true;
+      game_->_toggle_menu();
+      drive_->step(1);
+      const float closure = game_->hud().eyelids->closure();
+      drive_->step(45);
+      moved_in_pause = game_->hud().eyelids->closure() != closure || game_->visual_flag_map().at("zheng_arrived");
+      game_->_toggle_menu();
+    }
+    drive_->step();
+  }
+  EXPECT_TRUE(paused_once);
+  EXPECT_FALSE(moved_in_pause) << "the arrival went on behind the pause menu";
+  EXPECT_EQ(rings, 2);
+  EXPECT_GE(frames_between, 1) << "the second ring started before the first had ended";
+  EXPECT_FALSE(game_->is_busy());
+  EXPECT_TRUE(game_->visual_flag_map().at("zheng_arrived"));
+}
+
+// A window tall enough that the notice hangs at its own height, clear of the caption strip.
+class StagedMomentsTall : public StagedMoments {
+ protected:
+  StagedMomentsTall() { window_ = {1280, 800}; }
+};
+
+TEST_F(StagedMomentsTall, TheNoticeCloseUpShowsTheHandAndMovesTheNoticeDown) {
+  resume_at("P11");
+  game_->_interact("phone");
+  drive_->step(3);
+  game_->_switch_document("call");
+  drive_->step(3);
+  ASSERT_TRUE(drive_->settle()) << drive_->errors().front();
+  game_->_close_document();
+  ASSERT_TRUE(play_until([&] { return current_text_has(*game_, "通知原截图拉近") && !game_->is_busy(); }));
+  drive_->step(10);
+  ASSERT_TRUE(game_->hud().notice_panel->is_visible_in_tree());
+  EXPECT_FALSE(game_->hud().notice_corner->is_visible_in_tree());
+  const float top = game_->hud().notice_panel->global_rect().top();
+  const int index = game_->current_line_index();
+  // Moving on from the stage line runs the close-up first, then the next line.
+  ASSERT_TRUE(drive_->step_until(
+      [&] {
+        if (!game_->is_busy() && !game_->stage_line_pending()) game_->_next_line();
+        return game_->is_busy() || game_->current_line_index() != index;
+      },
+      900));
+  EXPECT_EQ(game_->current_line_index(), index) << "the next line came without the close-up";
+  ASSERT_TRUE(drive_->step_until([&] { return !game_->is_busy(); }, 120));
+  drive_->step(2);
+  EXPECT_TRUE(game_->hud().notice_corner->is_visible_in_tree());
+  EXPECT_NEAR(game_->hud().notice_corner->modulate.a, 1.0f, 0.01f);
+  EXPECT_NEAR(game_->hud().notice_panel->global_rect().top() - top, 26.0f, 1.0f);
+  EXPECT_EQ(game_->current_line_index(), index + 1) << "after the close-up the lines go on by themselves";
+}
+
+TEST_F(StagedMoments, ResetViewClearsTheSelectionTurnsBackAndClosesTheMenu) {
+  resume_at("P02");
+  const glm::vec3 start = game_->camera().rotation_degrees();
+  game_->_turn_camera({25.0f, 10.0f});
+  drive_->step(60);
+  const auto at = [&]() -> std::optional<glm::vec2> {
+    for (int y = 40; y < app_->height(); y += 8)
+      for (int x = 8; x < app_->width(); x += 8)
+        if (!game_->_pick_object({x, y}).empty()) return glm::vec2(x, y);
+    return std::nullopt;
+  }();
+  ASSERT_TRUE(at);
+  game_->select_at(*at);
+  drive_->step(1);
+  ASSERT_FALSE(game_->pending_selection().empty());
+  ASSERT_GT(glm::length(game_->camera().rotation_degrees() - start), 5.0f);
+  game_->_toggle_menu();
+  drive_->step(2);
+  Button* reset = nullptr;
+  for (const auto& child : game_->hud().menu_box->children())
+    if (auto* b = dynamic_cast<Button*>(child.get()); b && b->text() == "视线回正") reset = b;
+  ASSERT_TRUE(reset);
+  reset->activate();
+  drive_->step(2);
+  EXPECT_FALSE(game_->is_paused());
+  EXPECT_FALSE(game_->hud().menu->is_visible_in_tree());
+  EXPECT_TRUE(game_->pending_selection().empty());
+  EXPECT_LT(glm::length(game_->camera().rotation_degrees() - glm::vec3(-14.5f, 0, 0)), 1e-3f);
+  drive_->step(30);
+  EXPECT_LT(glm::length(game_->camera().rotation_degrees() - glm::vec3(-14.5f, 0, 0)), 1e-3f)
+      << "the view glides back to where it was turned";
+}
+
+}  // namespace
+}  // namespace yt::game
