@@ -1,53 +1,12 @@
 #include "game/audio/dialogue_caption.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "game/controller/reveal.h"
 
 namespace yt::game {
-namespace {
-bool is_sentence_end(const std::string& s, size_t at, size_t* length) {
-  static const char* kEnds[] = {"。", "！", "？", "…", "；", "!", "?"};
-  for (const char* e : kEnds) {
-    const size_t n = std::char_traits<char>::length(e);
-    if (s.compare(at, n, e) == 0) {
-      *length = n;
-      return true;
-    }
-  }
-  return false;
-}
-bool is_closing(const std::string& s, size_t at, size_t* length) {
-  static const char* kClosers[] = {"」", "』", "”", "）", "’", "…"};
-  for (const char* e : kClosers) {
-    const size_t n = std::char_traits<char>::length(e);
-    if (s.compare(at, n, e) == 0) {
-      *length = n;
-      return true;
-    }
-  }
-  return false;
-}
-}  // namespace
-
-std::vector<std::string> DialogueCaption::split_line(const std::string& text) {
-  std::vector<std::string> out;
-  size_t begin = 0, i = 0;
-  while (i < text.size()) {
-    size_t n = 0;
-    if (is_sentence_end(text, i, &n)) {
-      i += n;
-      while (i < text.size() && (is_sentence_end(text, i, &n) || is_closing(text, i, &n))) i += n;
-      out.push_back(text.substr(begin, i - begin));
-      begin = i;
-    } else {
-      ++i;
-    }
-  }
-  if (begin < text.size()) out.push_back(text.substr(begin));
-  return out;
-}
 
 std::vector<CaptionCue> DialogueCaption::cues_from_json(const nlohmann::json& entry) {
   std::vector<CaptionCue> out;
@@ -67,25 +26,24 @@ std::vector<CaptionCue> DialogueCaption::cues_from_json(const nlohmann::json& en
 
 CaptionSample DialogueCaption::sample(double t) const {
   CaptionSample s;
-  if (cues_.empty()) return s;
-  // The cue on show is the last one that has started; before the first, the first (empty).
-  int index = 0;
-  for (int i = 0; i < static_cast<int>(cues_.size()); ++i)
-    if (cues_[i].start <= t) index = i;
-  const CaptionCue& c = cues_[index];
-  s.index = index;
-  s.text = c.text;
-  const int length = character_count(c.text);
-  if (t < c.start) {
-    s.visible_characters = 0;
-  } else if (t >= c.reveal_end) {
-    s.visible_characters = length;
-  } else {
-    const double span = c.reveal_end - c.start;
-    const double k = span > 0 ? (t - c.start) / span : 1.0;
-    s.visible_characters = std::min<long>(length, 1 + static_cast<long>(std::floor(k * length)));
+  for (int i = 0; i < static_cast<int>(cues_.size()); ++i) {
+    const CaptionCue& c = cues_[static_cast<size_t>(i)];
+    s.index = i;
+    // The gap before a sentence, and between two, shows nothing.
+    if (t < c.start) return s;
+    if (t > c.end) continue;
+    const long length = character_count(c.text);
+    const double fraction = std::clamp((t - c.start) / std::max(0.01, c.reveal_end - c.start), 0.0, 1.0);
+    s.text = c.text;
+    s.visible_characters = std::clamp<long>(1 + static_cast<long>(std::floor(static_cast<double>(length) * fraction)),
+                                            std::min<long>(1, length), length);
+    return s;
   }
-  s.complete = index == static_cast<int>(cues_.size()) - 1 && t >= c.reveal_end;
+  // After the last sentence it stays whole on screen.
+  s.complete = true;
+  if (cues_.empty()) return s;
+  s.text = cues_.back().text;
+  s.visible_characters = character_count(s.text);
   return s;
 }
 

@@ -23,13 +23,14 @@ struct CaptionSample {
 
 class DialogueCaption {
  public:
-  // The sentence pieces of a line: each ends after its closing punctuation.
-  static std::vector<std::string> split_line(const std::string& text);
   // The cues of a cue-file entry ({"cues": [...]}); skips malformed ones.
   static std::vector<CaptionCue> cues_from_json(const nlohmann::json& entry);
 
   void configure(std::vector<CaptionCue> cues) { cues_ = std::move(cues); }
   const std::vector<CaptionCue>& cues() const { return cues_; }
+  // What the caption shows at `voice_seconds`: nothing before a sentence starts or after it
+  // ended, the sentence typing itself out between its start and reveal end, and the last
+  // sentence whole once every cue is over.
   CaptionSample sample(double voice_seconds) const;
 
  private:

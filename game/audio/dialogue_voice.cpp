@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/audio_player.h"
-#include "engine/audio/audio_stream.h"
 #include "engine/core/log.h"
 
 namespace yt::game {
@@ -16,6 +15,10 @@ DialogueVoice::DialogueVoice(AudioEngine& engine, const ResourceRoots& roots)
 DialogueVoice::~DialogueVoice() = default;
 
 bool DialogueVoice::setup(const std::string& index_path, std::string* error) {
+  cancel();
+  records_.clear();
+  lookup_.clear();
+  streams_.clear();
   std::string text;
   if (!roots_.read_text(index_path, &text, error)) return false;
   const auto json = nlohmann::json::parse(text, nullptr, false);
@@ -23,14 +26,12 @@ bool DialogueVoice::setup(const std::string& index_path, std::string* error) {
     if (error) *error = index_path + ": expected an object with an array \"utterances\"";
     return false;
   }
-  records_.clear();
-  lookup_.clear();
   for (const auto& u : json["utterances"]) {
     if (!u.is_object() || !u.contains("id") || !u["id"].is_string()) continue;
     const std::string id = u["id"].get<std::string>();
     records_[id] = u;
     if (u.contains("speaker") && u["speaker"].is_string() && u.contains("text") && u["text"].is_string()) {
-      lookup_.emplace(key_of(u["speaker"].get<std::string>(), u["text"].get<std::string>()), id);
+      lookup_.insert_or_assign(key_of(u["speaker"].get<std::string>(), u["text"].get<std::string>()), id);
     }
   }
   return true;
@@ -47,32 +48,50 @@ const nlohmann::json* DialogueVoice::record(const std::string& id) const {
 }
 
 bool DialogueVoice::play_line(const std::string& speaker, const std::string& text) {
-  const std::string id = resolve(speaker, text);
-  if (id.empty()) return false;
-  return play_id(id);
+  return play_id(resolve(speaker, text));
+}
+
+const AudioStream* DialogueVoice::recording(const std::string& id) {
+  const nlohmann::json* r = record(id);
+  if (!r || !r->contains("file") || !(*r)["file"].is_string()) return nullptr;
+  const std::string file = (*r)["file"].get<std::string>();
+  if (file.empty()) return nullptr;
+  auto cached = streams_.find(id);
+  if (cached == streams_.end()) {
+    std::string error;
+    auto path = roots_.resolve(file, &error);
+    std::optional<AudioStream> stream;
+    if (path) stream = load_wav(*path, &error);
+    if (!stream) log::error("voice " + id + ": " + error);
+    cached = streams_.emplace(id, stream ? std::move(*stream) : AudioStream()).first;
+  }
+  return cached->second.empty() ? nullptr : &cached->second;
+}
+
+std::string DialogueVoice::text_of(const std::string& id) const {
+  const nlohmann::json* r = record(id);
+  return r && r->contains("text") && (*r)["text"].is_string() ? (*r)["text"].get<std::string>() : std::string();
 }
 
 bool DialogueVoice::play_id(const std::string& id, double from_seconds) {
   cancel();
-  const nlohmann::json* r = record(id);
-  if (!r || !r->contains("file") || !(*r)["file"].is_string()) return false;
-  const std::string file = (*r)["file"].get<std::string>();
-  if (file.empty() || broken_.count(file)) return false;
-  std::string error;
-  auto path = roots_.resolve(file, &error);
-  std::optional<AudioStream> stream;
-  if (path) stream = load_wav(*path, &error);
-  if (!stream) {
-    broken_[file] = true;
-    log::error("voice " + id + ": " + error);
-    return false;
-  }
-  player_->set_stream(std::move(*stream));
+  const AudioStream* stream = recording(id);
+  if (!stream) return false;
+  const nlohmann::json& r = *record(id);
+  const bool inner = r.contains("mode") && r["mode"] == "inner";
+  // An inner voice sits a little behind the spoken ones.
+  player_->set_volume_db(inner ? -2.0f : 0.0f);
+  player_->set_stream(stream->copy());
   player_->play(from_seconds);
   active_id_ = id;
   was_playing_ = true;
-  line_started.emit(id);
+  line_started.emit(id, text_of(id));
   return true;
+}
+
+double DialogueVoice::duration(const std::string& speaker, const std::string& text) {
+  const AudioStream* stream = recording(resolve(speaker, text));
+  return stream ? stream->length() : 0.0;
 }
 
 void DialogueVoice::cancel() {
@@ -91,7 +110,7 @@ void DialogueVoice::update() {
     was_playing_ = false;
     const std::string id = active_id_;
     active_id_.clear();
-    line_finished.emit(id);
+    line_finished.emit(id, text_of(id));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/audio/audio_stream.h"
 #include "engine/core/resources.h"
 #include "engine/core/signal.h"
 
@@ -23,7 +24,9 @@ class DialogueVoice {
   explicit DialogueVoice(AudioEngine& engine, const ResourceRoots& roots = ResourceRoots::standard());
   ~DialogueVoice();
 
-  // Reads the voice index ("utterances" array). False with *error when it cannot be read.
+  // Stops what plays, forgets the previous index and its loaded recordings, and reads the
+  // voice index ("utterances" array). False with *error when it cannot be read: every line is
+  // then silent.
   bool setup(const std::string& index_path, std::string* error = nullptr);
 
   // The utterance id for a speaker and text, or empty when the index has none.
@@ -32,8 +35,11 @@ class DialogueVoice {
   const nlohmann::json* record(const std::string& id) const;
 
   // Plays the line's recording; false (and nothing plays) when it has none or cannot load.
+  // Whatever played before stops either way.
   bool play_line(const std::string& speaker, const std::string& text);
   bool play_id(const std::string& id, double from_seconds = 0.0);
+  // Length in seconds of the line's recording; 0 when it has none.
+  double duration(const std::string& speaker, const std::string& text);
   // Stops the utterance without a finished event.
   void cancel();
   bool is_playing() const;
@@ -44,16 +50,23 @@ class DialogueVoice {
   // Emits line_finished for an utterance that reached its end this frame.
   void update();
 
-  Signal<std::string> line_started;
-  Signal<std::string> line_finished;
+  // Both carry the utterance id and its line text.
+  Signal<std::string, std::string> line_started;
+  Signal<std::string, std::string> line_finished;
 
  private:
   AudioEngine& engine_;
   const ResourceRoots& roots_;
   std::map<std::string, nlohmann::json> records_;
   std::map<std::string, std::string> lookup_;
-  std::map<std::string, bool> broken_;  // files that failed to load, logged once
+  // Recordings by utterance id, loaded on first use and kept until the next setup; an empty
+  // stream marks one that failed to load (logged once).
+  std::map<std::string, AudioStream> streams_;
   std::unique_ptr<AudioPlayer> player_;
+  // The recording of an utterance, or null when it has none.
+  const AudioStream* recording(const std::string& id);
+  std::string text_of(const std::string& id) const;
+
   std::string active_id_;
   bool was_playing_ = false;
 };

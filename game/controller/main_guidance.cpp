@@ -170,7 +170,8 @@ void GameController::_setup_guidance() {
   guidance_host_ = std::make_unique<ControllerGuidanceHost>(*this);
   guidance_ = std::make_unique<PlayerGuidance>(*guidance_host_);
   guidance_->setup(roots_);
-  connections_.push_back(voice_->line_started.connect([this](const std::string&) { guidance_->dismiss(); }));
+  connections_.push_back(
+      voice_->line_started.connect([this](const std::string&, const std::string&) { guidance_->dismiss(); }));
   connections_.push_back(app_.resized.connect([this](int, int) { guidance_->dismiss(); }));
 }
 

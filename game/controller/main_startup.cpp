@@ -162,8 +162,10 @@ void GameController::startup() {
   voice_ = std::make_unique<DialogueVoice>(*audio_, roots_);
   std::string error;
   if (!voice_->setup("data/voice-index.json", &error)) log::error("voices: " + error + "; lines play silently");
-  connections_.push_back(voice_->line_finished.connect([this](std::string id) { _voice_finished(id); }));
-  connections_.push_back(voice_->line_started.connect([this](std::string id) { _caption_started(id); }));
+  connections_.push_back(
+      voice_->line_finished.connect([this](const std::string& id, const std::string&) { _voice_finished(id); }));
+  connections_.push_back(
+      voice_->line_started.connect([this](const std::string& id, const std::string&) { _caption_started(id); }));
 
   _build_ui();
 
