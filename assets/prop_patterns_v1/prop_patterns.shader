@@ -14,13 +14,22 @@ uniform float prop_roughness = 1.0;
 uniform float prop_metallic = 0.0;
 uniform float prop_specular = 0.5;
 
-// Screw heads at 76 % and 53 % of the half extents of the face plane; x mask, y factor.
+// The model's scale along its own axes, so that screws keep their size in metres however the
+// model is scaled.
+vec3 model_scale() {
+  return vec3(length(MODEL_MATRIX[0].xyz), length(MODEL_MATRIX[1].xyz), length(MODEL_MATRIX[2].xyz));
+}
+
+// Screw heads at 76 % and 53 % of the half extents of the face plane, measured in metres;
+// x mask, y factor.
 vec2 screws(vec3 local, vec3 n) {
-  vec3 half_size = box_size * 0.5;
-  vec2 q = local.xy - box_center.xy;
+  vec3 scale = model_scale();
+  vec3 half_size = box_size * 0.5 * scale;
+  vec3 at = (local - box_center) * scale;
+  vec2 q = at.xy;
   vec2 h = half_size.xy;
-  if (abs(n.y) > 0.55) { q = local.xz - box_center.xz; h = half_size.xz; }
-  else if (abs(n.x) > 0.55) { q = local.zy - box_center.zy; h = half_size.zy; }
+  if (abs(n.y) > 0.55) { q = at.xz; h = half_size.xz; }
+  else if (abs(n.x) > 0.55) { q = at.zy; h = half_size.zy; }
   vec2 spot = vec2(sign(q.x) * 0.76 * h.x, sign(q.y) * 0.53 * h.y);
   vec2 d = floor((q - spot) / 0.0008 + 0.5) * 0.0008;
   float radius = clamp(0.045 * 2.0 * min(h.x, h.y), 0.0018, 0.004);

@@ -585,6 +585,7 @@ vec4 COLOR;
 vec3 srgb_to_linear(vec3 c) {
   return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
 }
+#define MODEL_MATRIX u_model
 #define varying out
 )";
 
@@ -609,6 +610,8 @@ void main() {
 const char* const kCustomFragmentHead = R"(
 in vec3 v_local;
 in vec3 v_local_normal;
+uniform mat4 u_model;
+#define MODEL_MATRIX u_model
 uniform float TIME;
 vec3 ALBEDO;
 float ALPHA;

@@ -1,5 +1,6 @@
 #pragma once
 // Drawable 3D nodes: meshes, image quads and text labels share shadow casting and a local box.
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ class MeshInstance3D : public GeometryInstance3D {
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> material_override;
   std::vector<std::shared_ptr<Material>> surface_overrides;
+  // Overrides that a change replaced, kept under the change's name so that it can put them
+  // back (an entry may hold null: there was no override).
+  std::map<std::string, std::shared_ptr<Material>> kept_overrides;
 };
 
 // Convenience for builders: a mesh node with a primitive mesh and a material override.

@@ -3,13 +3,16 @@
 #include <cstdio>
 
 #include "engine/scene/visual_instance.h"
+#include "game/world/dress_surface_common.h"
 #include "game/world/shader_cache.h"
-#include "game/world/study_visual.h"
 #include "game/world/world.h"
 
 namespace yt::game::RoomPatterns {
 namespace {
 
+// The metadata on the scene root holding the patterned paths and the audit; the replaced
+// overrides are kept on each patterned mesh under the same name.
+constexpr const char* kStateKey = "room_patterns_v1";
 constexpr const char* kVertexEntry = "void vertex() {";
 constexpr const char* kFragmentEntry = "void fragment() {";
 
@@ -104,7 +107,7 @@ std::string patterned_source(const std::string& source) {
 
 Variant apply(Node* root, const std::string& scene_id, ShaderCache& shaders) {
   if (!root) return failure(scene_id, "actual scene root");
-  if (root->has_meta("room_patterns_v1")) return root->meta("room_patterns_v1")["audit"];
+  if (root->has_meta(kStateKey)) return root->meta(kStateKey)["audit"];
   struct Prepared {
     MeshInstance3D* mesh;
     std::shared_ptr<Material> material;
@@ -146,15 +149,20 @@ Variant apply(Node* root, const std::string& scene_id, ShaderCache& shaders) {
   }
   const Variant audit = VariantDict{{"ok", true},          {"scene", scene_id},   {"applied", rows},
                                     {"missing", VariantArray{}}, {"new_geometry", 0}, {"new_images", 0}};
-  root->set_meta("room_patterns_v1", VariantDict{{"nodes", nodes}, {"audit", audit}});
-  for (Prepared& p : prepared) p.mesh->material_override = p.material;
+  root->set_meta(kStateKey, VariantDict{{"nodes", nodes}, {"audit", audit}});
+  for (Prepared& p : prepared) dress::replace_override(*p.mesh, kStateKey, p.material);
   return audit;
 }
 
-Variant apply(Room& world) {
-  Node* root = world.scene_id == "S00" ? (world.study_visual ? world.study_visual->room_shell : nullptr)
-                                       : world.memory_scene;
-  return apply(root, world.scene_id, world.shaders());
+void revert(Node* root) {
+  if (!root || !root->has_meta(kStateKey)) return;
+  for (const Variant& path : root->meta(kStateKey)["nodes"].as_array())
+    if (MeshInstance3D* mesh = dress::mesh_at(root, path.as_string())) dress::restore_override(*mesh, kStateKey);
+  root->remove_meta(kStateKey);
 }
+
+Variant apply(Room& world) { return apply(dress::scene_root(world), world.scene_id, world.shaders()); }
+
+void revert(Room& world) { revert(dress::scene_root(world)); }
 
 }  // namespace yt::game::RoomPatterns

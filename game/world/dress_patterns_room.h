@@ -35,6 +35,10 @@ std::string patterned_source(const std::string& source);
 // there as "room_patterns_v1"; a root that holds it already returns the stored audit.
 Variant apply(Node* root, const std::string& scene_id, ShaderCache& shaders);
 Variant apply(Room& world);
+// Puts back the overrides the pass replaced on `root` and removes its stored state; nothing
+// happens on a root it never patterned.
+void revert(Node* root);
+void revert(Room& world);
 
 }  // namespace RoomPatterns
 }  // namespace yt::game

@@ -4,8 +4,15 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/visual_instance.h"
+#include "game/world/study_visual.h"
+#include "game/world/world.h"
 
 namespace yt::game::dress {
+
+Node3D* scene_root(Room& world) {
+  if (world.scene_id == "S00") return world.study_visual ? world.study_visual->room_shell : nullptr;
+  return world.memory_scene;
+}
 
 MeshInstance3D* mesh_at(const Node* root, const std::string& path) {
   return root ? dynamic_cast<MeshInstance3D*>(root->get_node(path)) : nullptr;
@@ -43,6 +50,19 @@ TextureMetrics load_texture_metrics(const ResourceRoots& roots, const std::strin
 TextureMetric metric_of(const TextureMetrics& metrics, const std::string& name) {
   auto it = metrics.find(name);
   return it == metrics.end() ? TextureMetric{} : it->second;
+}
+
+void replace_override(MeshInstance3D& mesh, const std::string& key, std::shared_ptr<Material> material) {
+  mesh.kept_overrides.try_emplace(key, mesh.material_override);
+  mesh.material_override = std::move(material);
+}
+
+bool restore_override(MeshInstance3D& mesh, const std::string& key) {
+  auto it = mesh.kept_overrides.find(key);
+  if (it == mesh.kept_overrides.end()) return false;
+  mesh.material_override = std::move(it->second);
+  mesh.kept_overrides.erase(it);
+  return true;
 }
 
 std::string surface_shader_path(const std::string& folder, bool unlit) {

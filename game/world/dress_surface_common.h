@@ -12,12 +12,20 @@
 
 namespace yt {
 class MeshInstance3D;
+class Node3D;
+}
+
+namespace yt::game {
+class Room;
 }
 
 namespace yt::game::dress {
 
 inline constexpr const char* SURFACE_TEXTURES = "assets/surface_textures_v1";
 
+// The node the surface passes work on: the study's room shell in the study, the memory scene
+// in a memory; null when there is none.
+Node3D* scene_root(Room& world);
 // The mesh at `path` below `root`; null when the path is missing or names no mesh.
 MeshInstance3D* mesh_at(const Node* root, const std::string& path);
 // "rrggbb" of a colour, without alpha.
@@ -34,6 +42,12 @@ using TextureMetrics = std::map<std::string, TextureMetric>;
 // an empty map (the shaders then fall back to 0.5).
 TextureMetrics load_texture_metrics(const ResourceRoots& roots, const std::string& folder);
 TextureMetric metric_of(const TextureMetrics& metrics, const std::string& name);
+
+// Puts `material` on as the mesh's override, keeping the override it replaces under `key`
+// (the first one kept stays: a second change under the same key does not lose it).
+void replace_override(MeshInstance3D& mesh, const std::string& key, std::shared_ptr<Material> material);
+// Puts back the override kept under `key` and forgets it; false when none was kept.
+bool restore_override(MeshInstance3D& mesh, const std::string& key);
 
 // <folder>/materials/surface-lit.shader or surface-unlit.shader.
 std::string surface_shader_path(const std::string& folder, bool unlit);

@@ -3,12 +3,14 @@
 #include "engine/scene/visual_instance.h"
 #include "game/world/dress_surface_common.h"
 #include "game/world/shader_cache.h"
-#include "game/world/study_visual.h"
 #include "game/world/world.h"
 
 namespace yt::game::SurfaceDetail {
 namespace {
 
+// The metadata on the scene root holding the changed paths and the audit; the replaced
+// overrides are kept on each changed mesh under the same name.
+constexpr const char* kStateKey = "scene_surface_detail_v1";
 constexpr const char* kModulationLine = "vec3 modulation = mix(vec3(1.0),texel/max(mean_value,0.001),strength);";
 constexpr const char* kVertexColorLine = "uniform bool use_vertex_color = false;";
 constexpr const char* kTilingLine = "vec3 p = surface_world / repeat_metres;";
@@ -57,8 +59,7 @@ std::string detail_source(const std::string& surface_source) {
   return code;
 }
 
-Variant apply(Node* root, const std::string& scene_id, const std::string& folder, const ResourceRoots& roots,
-              ShaderCache& shaders) {
+Variant apply(Node* root, const std::string& scene_id, const std::string& folder, ShaderCache& shaders) {
   VariantArray applied, reused, skipped, missing;
   auto audit = [&](bool ok) {
     return Variant(VariantDict{{"ok", ok},         {"scene", scene_id},     {"applied", applied},
@@ -69,8 +70,8 @@ Variant apply(Node* root, const std::string& scene_id, const std::string& folder
     missing.emplace_back("actual scene root");
     return audit(false);
   }
-  if (root->has_meta("scene_surface_detail_v1")) return root->meta("scene_surface_detail_v1")["audit"];
-  const dress::TextureMetrics metrics = dress::load_texture_metrics(roots, folder);
+  if (root->has_meta(kStateKey)) return root->meta(kStateKey)["audit"];
+  const dress::TextureMetrics& metrics = shaders.texture_metrics(folder);
   auto detail_shader = [&](bool unlit) {
     const std::string path = dress::surface_shader_path(folder, unlit);
     return shaders.derived(std::string("SceneSurfaceDetailV1_") + (unlit ? "unlit" : "lit"),
@@ -82,11 +83,7 @@ Variant apply(Node* root, const std::string& scene_id, const std::string& folder
                                  Shader{std::string("SceneSurfaceDetailV1_") + (unlit ? "unlit" : "lit"), code});
                            });
   };
-  struct Change {
-    MeshInstance3D* mesh;
-    std::shared_ptr<Material> previous;
-  };
-  std::vector<Change> changes;
+  std::vector<MeshInstance3D*> changes;
   VariantArray changed_paths;
   for (const Category& category : targets(scene_id)) {
     for (const std::string& path : category.paths) {
@@ -132,9 +129,9 @@ Variant apply(Node* root, const std::string& scene_id, const std::string& folder
       material->set_param("cell_metres", category.cell_metres);
       material->set_param("strength", category.strength);
       material->set_param("use_vertex_color", standard->vertex_color_as_albedo);
-      changes.push_back({mesh, mesh->material_override});
+      changes.push_back(mesh);
       changed_paths.emplace_back(path);
-      mesh->material_override = material;
+      dress::replace_override(*mesh, kStateKey, material);
       applied.emplace_back(VariantDict{{"path", path},
                                        {"category", category.name},
                                        {"texture", category.texture},
@@ -149,18 +146,25 @@ Variant apply(Node* root, const std::string& scene_id, const std::string& folder
   const bool ok = missing.empty() && (!applied.empty() || !reused.empty());
   if (!ok) {
     // A failed pass leaves the scene as it was, so it may run again.
-    for (auto it = changes.rbegin(); it != changes.rend(); ++it) it->mesh->material_override = it->previous;
+    for (MeshInstance3D* mesh : changes) dress::restore_override(*mesh, kStateKey);
     return audit(false);
   }
   const Variant result = audit(true);
-  root->set_meta("scene_surface_detail_v1", VariantDict{{"changed", changed_paths}, {"audit", result}});
+  root->set_meta(kStateKey, VariantDict{{"changed", changed_paths}, {"audit", result}});
   return result;
 }
 
-Variant apply(Room& world) {
-  Node* root = world.scene_id == "S00" ? (world.study_visual ? world.study_visual->room_shell : nullptr)
-                                       : world.memory_scene;
-  return apply(root, world.scene_id, dress::SURFACE_TEXTURES, world.roots(), world.shaders());
+void revert(Node* root) {
+  if (!root || !root->has_meta(kStateKey)) return;
+  for (const Variant& path : root->meta(kStateKey)["changed"].as_array())
+    if (MeshInstance3D* mesh = dress::mesh_at(root, path.as_string())) dress::restore_override(*mesh, kStateKey);
+  root->remove_meta(kStateKey);
 }
+
+Variant apply(Room& world) {
+  return apply(dress::scene_root(world), world.scene_id, dress::SURFACE_TEXTURES, world.shaders());
+}
+
+void revert(Room& world) { revert(dress::scene_root(world)); }
 
 }  // namespace yt::game::SurfaceDetail

@@ -34,9 +34,12 @@ std::string detail_source(const std::string& surface_source);
 
 // Runs on `root` and stores {changed, audit} there as "scene_surface_detail_v1" when it
 // succeeds; a root holding it returns the stored audit.
-Variant apply(Node* root, const std::string& scene_id, const std::string& folder, const ResourceRoots& roots,
-              ShaderCache& shaders);
+Variant apply(Node* root, const std::string& scene_id, const std::string& folder, ShaderCache& shaders);
 Variant apply(Room& world);
+// Puts back every override the pass replaced on `root` and removes its stored state, so that
+// it may run again; nothing happens on a root it never changed.
+void revert(Node* root);
+void revert(Room& world);
 
 }  // namespace SurfaceDetail
 }  // namespace yt::game

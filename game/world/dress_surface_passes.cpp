@@ -13,11 +13,6 @@
 namespace yt::game {
 namespace {
 
-Node3D* scene_root(Room& world) {
-  if (world.scene_id == "S00") return world.study_visual ? world.study_visual->room_shell : nullptr;
-  return world.memory_scene;
-}
-
 // Where the paper passes keep their audits: the study visual in S00, else the memory scene.
 Node3D* paper_audit_root(Room& world) {
   if (world.scene_id == "S00") return world.study_visual;
@@ -27,26 +22,26 @@ Node3D* paper_audit_root(Room& world) {
 }  // namespace
 
 void run_surface_textures(Room& world) {
-  Node3D* root = scene_root(world);
+  Node3D* root = dress::scene_root(world);
   if (!root) return;
   root->set_meta("surface_texture_audit", SurfaceFit::apply(root, world.scene_id, dress::SURFACE_TEXTURES, world.roots(),
                                                                    world.shaders()));
 }
 
 void run_surface_detail(Room& world) {
-  Node3D* root = scene_root(world);
+  Node3D* root = dress::scene_root(world);
   if (!root) return;
   root->set_meta("surface_detail_audit", SurfaceDetail::apply(world));
 }
 
 void run_room_patterns(Room& world) {
-  Node3D* root = scene_root(world);
+  Node3D* root = dress::scene_root(world);
   if (!root) return;
   root->set_meta("room_patterns_audit", RoomPatterns::apply(world));
 }
 
 void run_prop_patterns(Room& world) {
-  Node3D* root = scene_root(world);
+  Node3D* root = dress::scene_root(world);
   if (!root) return;
   root->set_meta("prop_patterns_audit", PropPatterns::apply(world));
 }

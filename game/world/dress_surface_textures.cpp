@@ -140,7 +140,7 @@ Variant apply(Node* scene_root, const std::string& scene_id, const std::string& 
     missing.emplace_back("actual scene root");
     return VariantDict{{"applied", applied}, {"missing", missing}};
   }
-  const dress::TextureMetrics metrics = dress::load_texture_metrics(roots, folder);
+  const dress::TextureMetrics& metrics = shaders.texture_metrics(folder);
   TextureMeans means(roots);
   for (const Category& category : targets(scene_id)) {
     for (const std::string& path : category.paths) {
@@ -184,7 +184,7 @@ Variant apply(Node* scene_root, const std::string& scene_id, const std::string& 
 
       mesh->set_meta("surface_textures_v1_original", original_description(*mesh));
       mesh->set_meta("surface_textures_v1", true);
-      mesh->material_override = material;
+      dress::replace_override(*mesh, "surface_textures_v1_original", material);
       applied.emplace_back(VariantDict{{"path", path},
                                        {"category", category.name},
                                        {"texture", category.texture},

@@ -25,6 +25,9 @@ struct Category {
 // empty for an unknown scene.
 std::vector<Category> targets(const std::string& scene_id);
 
+// Each converted mesh is marked "surface_textures_v1" and keeps the override it had under
+// "surface_textures_v1_original": described in its metadata, the material itself among the
+// mesh's kept overrides, so that a later step can put it back.
 // Returns the audit {applied: rows, missing: texts}. Shaders come through `shaders`, so that
 // every build shares them.
 Variant apply(Node* scene_root, const std::string& scene_id, const std::string& folder, const ResourceRoots& roots,

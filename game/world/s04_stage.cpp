@@ -210,8 +210,8 @@ void stage_chair(Node3D& scene, glm::vec3 eye) {
   seat->material_override = material;
   seat->set_meta("chair_seat_size", size);
   if (auto* back = mesh_at(chair, "Back")) {
-    // The widened back still stands on the seat's top, not above it.
-    const glm::vec3 back_size(0.6f, 0.52f, 0.055f);
+    // The widened back stands on the seat's top, not above it or through it.
+    const glm::vec3 back_size(0.6f, 0.48f, 0.055f);
     const float seat_top = seat->position().y + size.y * 0.5f;
     back->set_position({back->position().x, seat_top + back_size.y * 0.5f, -0.25f});
     resize(back, back_size);

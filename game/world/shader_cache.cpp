@@ -18,4 +18,10 @@ std::shared_ptr<Shader> ShaderCache::file(const std::string& path) {
   return shaders_[path] = shader;
 }
 
+const dress::TextureMetrics& ShaderCache::texture_metrics(const std::string& folder) {
+  auto it = metrics_.find(folder);
+  if (it == metrics_.end()) it = metrics_.emplace(folder, dress::load_texture_metrics(roots_, folder)).first;
+  return it->second;
+}
+
 }  // namespace yt::game

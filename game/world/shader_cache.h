@@ -1,12 +1,14 @@
 #pragma once
 // Shaders read from the game's files, loaded once per world and shared by every build, so the
-// renderer compiles each dressing shader once instead of after every rebuild.
+// renderer compiles each dressing shader once instead of after every rebuild; with them the
+// texture metrics that the surface shaders' parameters come from, read once as well.
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/resources.h"
 #include "engine/scene/material.h"
+#include "game/world/dress_surface_common.h"
 
 namespace yt::game {
 
@@ -23,10 +25,13 @@ class ShaderCache {
     if (it != shaders_.end()) return it->second;
     return shaders_[name] = make();
   }
+  // <folder>/texture-metrics.json, read on first use and kept (empty when it cannot be read).
+  const dress::TextureMetrics& texture_metrics(const std::string& folder);
 
  private:
   const ResourceRoots& roots_;
   std::map<std::string, std::shared_ptr<Shader>> shaders_;
+  std::map<std::string, dress::TextureMetrics> metrics_;
 };
 
 }  // namespace yt::game

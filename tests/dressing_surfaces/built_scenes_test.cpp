@@ -29,6 +29,20 @@ TEST_P(BuiltScenes, SurfaceTexturesRebuildAlike) {
   EXPECT_EQ(audit_root(world)->meta("surface_texture_audit"), audit);
 }
 
+// The detail pass leaves glossy, glowing or see-through parts alone; every part the rooms name
+// as a target is authored matte, so that none of them is left out of the pass.
+TEST_P(BuiltScenes, EveryDetailTargetIsAuthoredForThePass) {
+  game::Room world(ResourceRoots::standard());
+  world.build(GetParam(), {}, {});
+  const Node* root = audit_root(world);
+  if (!root) GTEST_SKIP() << "no authored scene";
+  const Variant audit = root->meta("surface_detail_audit");
+  ASSERT_TRUE(audit["ok"].as_bool()) << audit.to_json().dump();
+  for (const Variant& row : audit["skipped"].as_array())
+    EXPECT_EQ(row["reason"].as_string(), "hidden by current staging; do not alter") << row["path"].as_string();
+  EXPECT_FALSE(audit["applied"].as_array().empty());
+}
+
 TEST(BuiltStudy, FloorAndTableAreTextured) {
   game::Room world(ResourceRoots::standard());
   world.build("S00", {}, {});

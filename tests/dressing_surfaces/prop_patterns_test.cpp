@@ -2,9 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/resources.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/screen_pass.h"
+#include "engine/scene/camera3d.h"
+#include "engine/scene/lights.h"
+#include "engine/scene/offscreen_view.h"
 #include "game/world/dress_patterns_props.h"
 #include "game/world/world.h"
 #include "tests/dressing_surfaces/scene_builder.h"
+#include "tests/support/headless.h"
+#include "tests/support/pixel_probe.h"
 
 namespace yt::test {
 namespace {
@@ -81,6 +88,49 @@ TEST_F(PropPatterns, AControllerDrawnIntoAFigureIsLeftAlone) {
   ASSERT_EQ(audit["skips"].as_array().size(), 1u);
   EXPECT_EQ(audit["skips"].as_array()[0]["reason"].as_string(), "controller is in locked actor sprite");
   EXPECT_EQ(body->active_material(0), material);
+}
+
+// The card tin's screw heads drawn on its front: a tin twice as large, seen from twice as far,
+// fills the same part of the picture, but its screws keep their size in metres, so they cover
+// a quarter of the pixels.
+TEST_F(PropPatterns, ScrewHeadsKeepTheirSizeInMetresOnAScaledModel) {
+  auto app = open_headless_app(320, 320);
+  ASSERT_TRUE(app);
+  Node3D* cards = add_prop("cards");
+  auto grey = plain(Color(0.4f, 0.4f, 0.4f));
+  grey->shading = Shading::unshaded;
+  MeshInstance3D* body = add_mesh_at(*cards, "Body", grey, glm::vec3(0.1f));
+  apply(world);
+  const std::shared_ptr<Material> patched = body->active_material(0);
+  ASSERT_NE(patched, grey);
+
+  GlRenderer renderer;
+  // Pixels of the front face clearly brighter than the plain tin, away from the band across
+  // its middle: the screw heads.
+  auto screw_pixels = [&](float scale) {
+    OffscreenView view("View", {320, 320});
+    auto* camera = view.add<Camera3D>("Camera");
+    camera->fov_degrees = 60.0f;
+    camera->near = 0.01f;
+    camera->set_position({0.0f, 0.0f, 0.149f * scale});
+    view.set_camera(camera);
+    view.add<WorldEnvironment>("Env")->environment.background = Color(0, 0, 0);
+    MeshInstance3D* tin = add_box(view, {0.0f, 0.0f, 0.0f}, glm::vec3(0.1f), patched);
+    tin->set_scale(glm::vec3(scale));
+    renderer.render(view);
+    const Image image = read_view_image(renderer.view_texture(view));
+    const int plain_luma = probe_pixel(image, 160, 100).luma();
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+      if (std::abs(y - 160) < 24) continue;  // the band
+      for (int x = 0; x < image.width; ++x) count += probe_pixel(image, x, y).luma() > plain_luma + 12;
+    }
+    return count;
+  };
+  const int small = screw_pixels(1.0f), large = screw_pixels(2.0f);
+  ASSERT_GT(small, 200) << "no screw heads drawn on the tin";
+  EXPECT_LT(large, small / 2) << "screws grew with the tin: " << small << " pixels at 1x, " << large << " at 2x";
+  EXPECT_GT(large, small / 8);
 }
 
 }  // namespace

@@ -51,6 +51,21 @@ TEST_F(RoomPatterns, PatternsEveryTargetOnceAndKeepsTheSurfaceTexture) {
   EXPECT_EQ(top->material_override, patterned);
 }
 
+TEST_F(RoomPatterns, RevertPutsTheSurfaceTexturesBack) {
+  auto root = practice_room(true);
+  auto* top = root->get_node_as<MeshInstance3D>("Geometry/PracticeTable/TableTop");
+  auto* back = root->get_node_as<MeshInstance3D>("Geometry/OldSofa/Back");
+  const auto top_textured = top->material_override, back_textured = back->material_override;
+  ASSERT_TRUE(apply(root.get(), "S02", shaders)["ok"].as_bool());
+  ASSERT_NE(top->material_override, top_textured);
+  game::RoomPatterns::revert(root.get());
+  EXPECT_EQ(top->material_override, top_textured);
+  EXPECT_EQ(back->material_override, back_textured);
+  EXPECT_FALSE(root->has_meta("room_patterns_v1"));
+  EXPECT_TRUE(apply(root.get(), "S02", shaders)["ok"].as_bool()) << "the pass runs again after a revert";
+  EXPECT_NE(top->material_override, top_textured);
+}
+
 TEST_F(RoomPatterns, APlainTargetFailsThePassAndChangesNothing) {
   auto root = practice_room(false);
   auto* back = root->get_node_as<MeshInstance3D>("Geometry/OldSofa/Back");

@@ -27,7 +27,7 @@ class SurfaceDetail : public ::testing::Test {
     return root;
   }
   Variant run(Node3D* root, const std::string& folder = game::dress::SURFACE_TEXTURES) {
-    return apply(root, "S06", folder, ResourceRoots::standard(), shaders);
+    return apply(root, "S06", folder, shaders);
   }
   game::ShaderCache shaders{ResourceRoots::standard()};
 };
@@ -82,6 +82,30 @@ TEST_F(SurfaceDetail, AMissingTargetRollsEveryChangeBack) {
   EXPECT_FALSE(root->has_meta("scene_surface_detail_v1"));
 }
 
+TEST_F(SurfaceDetail, RevertPutsBackTheOverridesItReplacedAndLetsThePassRunAgain) {
+  auto root = bedroom();
+  auto* seat = root->get_node_as<MeshInstance3D>("Geometry/Seating/SuQingChair/Seat");
+  auto* frame = root->get_node_as<MeshInstance3D>("Geometry/Bed/Frame");
+  const auto staged = plain(Color::hex("6a4a2a"));
+  seat->material_override = staged;
+  ASSERT_TRUE(run(root.get())["ok"].as_bool());
+  ASSERT_NE(seat->material_override, staged);
+  ASSERT_NE(frame->material_override, nullptr);
+  game::SurfaceDetail::revert(root.get());
+  EXPECT_EQ(seat->material_override, staged);
+  EXPECT_EQ(frame->material_override, nullptr);
+  EXPECT_TRUE(seat->kept_overrides.empty());
+  EXPECT_FALSE(root->has_meta("scene_surface_detail_v1"));
+  // Run again from the authored state: the same audit, the detail back on.
+  const Variant again = run(root.get());
+  EXPECT_TRUE(again["ok"].as_bool());
+  EXPECT_EQ(again["applied"].as_array().size(), 3u);
+  EXPECT_NE(seat->material_override, staged);
+  game::SurfaceDetail::revert(root.get());
+  game::SurfaceDetail::revert(root.get());  // a second revert has nothing left to do
+  EXPECT_EQ(seat->material_override, staged);
+}
+
 TEST_F(SurfaceDetail, AShaderWithoutTheModulationLineConvertsNothing) {
   // A surface texture folder whose shaders lack the line the detail shader rewrites.
   const auto dir = std::filesystem::temp_directory_path() / ("yetan-detail-" + std::to_string(::getpid()));
@@ -91,7 +115,7 @@ TEST_F(SurfaceDetail, AShaderWithoutTheModulationLineConvertsNothing) {
   const ResourceRoots roots({dir});
   game::ShaderCache own(roots);
   auto root = bedroom();
-  const Variant audit = apply(root.get(), "S06", "bare", roots, own);
+  const Variant audit = apply(root.get(), "S06", "bare", own);
   std::filesystem::remove_all(dir);
   EXPECT_FALSE(audit["ok"].as_bool());
   EXPECT_EQ(audit["missing"].as_array().at(0).as_string(), "existing surface shader contract");

@@ -92,7 +92,7 @@ TEST_F(SurfaceShaders, DetailAndPatternShadersCompileAndDraw) {
   MeshInstance3D* frame = wall("Geometry/ClosedDoor/Frame");
   frame->set_position({0, 0, -3.2f});  // behind the leaf
   ::testing::internal::CaptureStderr();
-  const Variant detail = game::SurfaceDetail::apply(scene(), "S01", game::dress::SURFACE_TEXTURES, ResourceRoots::standard(), shaders);
+  const Variant detail = game::SurfaceDetail::apply(scene(), "S01", game::dress::SURFACE_TEXTURES, shaders);
   const Image stepped = draw();
   const Variant patterns = game::RoomPatterns::apply(scene(), "S01", shaders);
   const Image patterned = draw();

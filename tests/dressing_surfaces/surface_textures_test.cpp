@@ -1,9 +1,15 @@
 // Surface textures: which meshes are converted, what the audit says, and what is left alone.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/resources.h"
 #include "game/world/dress_surface_common.h"
 #include "game/world/dress_surface_textures.h"
+#include "game/world/shader_cache.h"
 #include "tests/dressing_surfaces/scene_builder.h"
 
 namespace yt::test {
@@ -59,6 +65,43 @@ TEST_F(SurfaceTextures, ConvertsEveryTargetAndKeepsTheAuthoredColourAsTint) {
             std::string::npos);
   EXPECT_NE(material->shader->code.find("vec3 p = surface_world / repeat_metres;"), std::string::npos);
   EXPECT_NE(material->shader->code.find("uniform bool use_vertex_color = false;"), std::string::npos);
+}
+
+TEST_F(SurfaceTextures, EachConvertedMeshKeepsTheOverrideItHadBefore) {
+  auto root = study_shell();
+  auto* table = root->get_node_as<MeshInstance3D>("MainTable/TableTop");
+  auto* floor = root->get_node_as<MeshInstance3D>("Architecture/Floor");
+  const auto staged = plain(Color::hex("5a3a20"));  // a staging's own override
+  table->material_override = staged;
+  apply(root.get(), "S00", game::dress::SURFACE_TEXTURES, ResourceRoots::standard(), shaders);
+  ASSERT_NE(table->material_override, staged);
+  ASSERT_EQ(table->kept_overrides.count("surface_textures_v1_original"), 1u);
+  EXPECT_EQ(table->kept_overrides.at("surface_textures_v1_original"), staged);
+  EXPECT_EQ(table->meta("surface_textures_v1_original")["class"].as_string(), "StandardMaterial3D");
+  // A mesh that had no override keeps exactly that: none, so putting it back shows the mesh's own.
+  ASSERT_EQ(floor->kept_overrides.count("surface_textures_v1_original"), 1u);
+  EXPECT_EQ(floor->kept_overrides.at("surface_textures_v1_original"), nullptr);
+  EXPECT_TRUE(game::dress::restore_override(*table, "surface_textures_v1_original"));
+  EXPECT_EQ(table->material_override, staged);
+}
+
+TEST(TextureMetrics, AreReadOnceAndKeptForTheWorld) {
+  const auto dir = std::filesystem::temp_directory_path() / ("yetan-metrics-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "surfaces");
+  auto write = [&](double linear) {
+    std::ofstream(dir / "surfaces/texture-metrics.json")
+        << R"({"wall-plaster": {"mean_luma_linear": )" << linear << R"(, "mean_luma_srgb": 0.6}})";
+  };
+  write(0.25);
+  const ResourceRoots roots({dir});
+  game::ShaderCache cache(roots);
+  EXPECT_DOUBLE_EQ(game::dress::metric_of(cache.texture_metrics("surfaces"), "wall-plaster").linear, 0.25);
+  write(0.75);
+  EXPECT_DOUBLE_EQ(game::dress::metric_of(cache.texture_metrics("surfaces"), "wall-plaster").linear, 0.25)
+      << "the file is not read again";
+  game::ShaderCache fresh(roots);
+  EXPECT_DOUBLE_EQ(game::dress::metric_of(fresh.texture_metrics("surfaces"), "wall-plaster").linear, 0.75);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SurfaceTextures, MissingHiddenAndUnsupportedTargets) {

@@ -142,6 +142,23 @@ TEST_F(WorldTest, TheSofaFrontMeetsTheThreeSofaFiguresFromTheEye) {
   EXPECT_FALSE(seat->mesh->primitive.kind == PrimitiveShape::Kind::box);
 }
 
+TEST_F(WorldTest, TheGameNightChairBackStandsOnItsSeat) {
+  world->build("S04", {}, "P06");
+  Node* chair = world->memory_scene->get_node("Geometry/Seating/HanMuChair");
+  ASSERT_NE(chair, nullptr);
+  auto* seat = dynamic_cast<MeshInstance3D*>(chair->get_node("Seat"));
+  auto* back = dynamic_cast<MeshInstance3D*>(chair->get_node("Back"));
+  ASSERT_TRUE(seat && back && back->mesh);
+  ASSERT_EQ(back->mesh->primitive.kind, PrimitiveShape::Kind::box);
+  const glm::vec3 size = back->mesh->primitive.size;
+  EXPECT_NEAR(size.x, 0.6f, 1e-6);
+  EXPECT_NEAR(size.y, 0.48f, 1e-6);
+  EXPECT_NEAR(size.z, 0.055f, 1e-6);
+  EXPECT_NEAR(back->position().z, -0.25f, 1e-6);
+  const float seat_top = seat->position().y + seat->meta("chair_seat_size").as_vec3().y * 0.5f;
+  EXPECT_NEAR(back->position().y - size.y * 0.5f, seat_top, 1e-5) << "the back starts where the seat ends";
+}
+
 TEST(S04Entries, MirrorTheBrothersUnlessHanMuSitsOnTheFloor) {
   std::vector<game::FigureEntry> entries(4);
   const char* ids[] = {"韩暮", "韩屿", "苏晴", "韩暮"};
