@@ -96,15 +96,19 @@ bool read_file(const fs::path& path, std::string* out, std::string* error) {
 }
 
 bool write_file_atomic(const fs::path& path, std::string_view contents, std::string* error) {
-  auto fail = [&](const std::string& what) {
+  return replace_file(path, contents, error) == FileWrite::done;
+}
+
+FileWrite replace_file(const fs::path& path, std::string_view contents, std::string* error) {
+  auto fail = [&](const std::string& what, FileWrite outcome = FileWrite::cannot_write) {
     if (error) *error = what + " " + path.string() + ": " + std::strerror(errno);
-    return false;
+    return outcome;
   };
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   const fs::path tmp = path.string() + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create");
+  if (fd < 0) return fail("cannot create", FileWrite::cannot_open);
   size_t written = 0;
   while (written < contents.size()) {
     const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
@@ -128,7 +132,7 @@ bool write_file_atomic(const fs::path& path, std::string_view contents, std::str
     errno = saved;
     return fail("cannot replace");
   }
-  return true;
+  return FileWrite::done;
 }
 
 }  // namespace yt

@@ -37,8 +37,14 @@ std::filesystem::path user_data_dir();
 
 // Reads a whole file; false with *error when it cannot.
 bool read_file(const std::filesystem::path& path, std::string* out, std::string* error = nullptr);
+// How far replacing a file got: done, or the step that failed (the file could not be
+// opened for writing, or it was opened but writing, flushing or replacing failed).
+enum class FileWrite { done, cannot_open, cannot_write };
+
 // Writes to a temporary file beside `path`, flushes it to disk and renames it over `path`, so
 // a crash leaves either the old file or the new one, never half of one. Creates the folder.
+FileWrite replace_file(const std::filesystem::path& path, std::string_view contents, std::string* error = nullptr);
+// The same, true when the file was replaced.
 bool write_file_atomic(const std::filesystem::path& path, std::string_view contents, std::string* error = nullptr);
 
 }  // namespace yt

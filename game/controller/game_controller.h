@@ -29,6 +29,7 @@
 #include "game/hud/placement/bubble_placer.h"
 #include "game/story/effect.h"
 #include "game/story/story_state.h"
+#include "game/touch/touch_layout.h"
 
 union SDL_Event;
 
@@ -399,6 +400,8 @@ class GameController {
   std::unique_ptr<TouchHost> touch_host_;
   std::unique_ptr<MobileControls> touch_;
   std::optional<DisplayMetrics> display_override_;
+  // The phone that YETAN_TOUCH_DISPLAY stands in on a desktop; its safe area follows the window.
+  std::optional<touch::StandInDisplay> stand_in_display_;
   // --- end of guidance and touch ----------------------------------------------------------
 
   // Declared last: its tasks refer to everything above, so it goes first.

@@ -69,7 +69,9 @@ void GameController::_place_inner_caption() {
 
   const glm::vec2 parent = ui_tree_->size();
   float bottom = parent.y - 12.0f;
-  if (hud_.footer_stack->visible()) bottom = std::min(bottom, hud_.footer_stack->global_rect().top() - 8.0f);
+  // The footer where the auxiliary text has just placed it (anchored to the window's top-left),
+  // not where the last layout left it.
+  if (hud_.footer_stack->visible()) bottom = std::min(bottom, hud_.footer_stack->offset(side_top) - 8.0f);
   Rect2 safe;
   if (touch_) {
     safe = touch_->safe_rect();

@@ -9,6 +9,7 @@
 #include "game/audio/soundscape.h"
 #include "game/audio/speaking_mouth.h"
 #include "game/controller/game_controller.h"
+#include "game/guidance/player_guidance.h"
 #include "game/hud/widgets.h"
 #include "game/story/checkpoint.h"
 #include "game/world/world.h"
@@ -31,8 +32,10 @@ void GameController::_save_checkpoint() {
 bool GameController::_write_checkpoint(const nlohmann::ordered_json& record) {
   const std::filesystem::path path = checkpoint_path();
   std::string error;
-  if (!write_file_atomic(path, checkpoint_file_text(record), &error)) {
-    log::error("Checkpoint could not be saved: " + path.string() + " (" + error + ")");
+  const FileWrite written = replace_file(path, checkpoint_file_text(record), &error);
+  if (written != FileWrite::done) {
+    const char* what = written == FileWrite::cannot_open ? "opened" : "saved";
+    log::error(std::string("Checkpoint could not be ") + what + ": " + path.string() + " (" + error + ")");
     return false;
   }
   checkpoint = record;
@@ -117,6 +120,7 @@ void GameController::refresh_menu_volumes() {
 
 void GameController::_toggle_menu() {
   if (final_sentence || black_ending || opening_active) return;
+  if (guidance_) guidance_->dismiss();
   paused = !paused;
   _sync_look();
   if (paused) {

@@ -331,9 +331,9 @@ void GameController::frame_work(double dt) {
   if (!paused && !document_shown()) mouth_->update(voice_->playback_position(), voice_->is_playing());
   idle_blink_tick(dt);
   _update_caption();
-  _place_inner_caption();
   _place_continue();
   _place_auxiliary_text();
+  _place_inner_caption();
   _layout_notice();
   _place_bubble();
 }

@@ -7,6 +7,7 @@
 #include "game/audio/soundscape.h"
 #include "game/audio/speaking_mouth.h"
 #include "game/controller/game_controller.h"
+#include "game/guidance/player_guidance.h"
 #include "game/hud/widgets.h"
 #include "game/world/dress_lighting_upgrade.h"
 #include "game/world/world.h"
@@ -93,6 +94,7 @@ void GameController::_cancel_opening() {
   hud_.opening_label->hide();
   ++transition_version;
   stop_tween(transition_tween);
+  hud_.eyelids->cancel_idle();
   hud_.eyelids->unlock();
   hud_.eyelids->set_closure(0.0f);
   hud_.curtain->color.a = 0.0f;
@@ -135,6 +137,7 @@ void GameController::start_final_sentence() {
   const int version = ++transition_version;
   stop_tween(transition_tween);
   stop_tween(action_tween);
+  hud_.eyelids->cancel_idle();  // a blink must not open the eyes the ending is closing
   tasks_.start(run_final_sentence(version));
 }
 
@@ -179,6 +182,7 @@ void GameController::lock_ending_view() {
   ++transition_version;
   stop_tween(transition_tween);
   stop_tween(action_tween);
+  hud_.eyelids->cancel_idle();
   hud_.eyelids->lock_closed();
   hud_.eyelids->set_closure(1.0f);
   hud_.curtain->color.a = 1.0f;
@@ -206,6 +210,7 @@ void GameController::_cancel_line_audio() {
   _stage_pending = false;
   stage_thought.clear();
   hud_.inner_caption->clear();
+  if (guidance_) guidance_->dismiss();
   caption_id.clear();
   caption_finished = false;
   caption_visible = true;

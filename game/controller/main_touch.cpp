@@ -2,7 +2,6 @@
 // the Space, Escape and click it hands back to the controller's own handling.
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -13,6 +12,7 @@
 #include "game/guidance/player_guidance.h"
 #include "game/hud/widgets.h"
 #include "game/touch/mobile_controls.h"
+#include "game/touch/touch_layout.h"
 
 namespace yt::game {
 
@@ -64,6 +64,9 @@ class ControllerTouchHost : public TouchHost {
 
   DisplayMetrics display_metrics() override {
     if (g_.display_override_) return *g_.display_override_;
+    if (g_.stand_in_display_)
+      return touch::stand_in_metrics(*g_.stand_in_display_, {static_cast<float>(g_.app_.width()),
+                                                              static_cast<float>(g_.app_.height())});
     return Display::query(g_.app_.window());
   }
   float screen_scale() override {
@@ -117,22 +120,13 @@ namespace {
 // A stand-in display for trying the touch layout on a desktop: YETAN_TOUCH_DISPLAY="DPI" or
 // "DPI,LEFT,TOP,RIGHT,BOTTOM" (safe-area insets in window pixels) makes the game lay out as
 // on such a phone.
-std::optional<DisplayMetrics> touch_display_from_environment(int width, int height) {
+std::optional<touch::StandInDisplay> stand_in_from_environment() {
   const char* text = std::getenv("YETAN_TOUCH_DISPLAY");
   if (!text || !*text) return std::nullopt;
-  float dpi = 0, l = 0, t = 0, r = 0, b = 0;
-  const int n = std::sscanf(text, "%f,%f,%f,%f,%f", &dpi, &l, &t, &r, &b);
-  if (n < 1 || !(dpi > 0 && dpi < 2000) || l < 0 || t < 0 || r < 0 || b < 0) {
+  auto display = touch::parse_stand_in_display(text);
+  if (!display)
     log::warn(std::string("YETAN_TOUCH_DISPLAY=\"") + text + "\": expected DPI or DPI,LEFT,TOP,RIGHT,BOTTOM");
-    return std::nullopt;
-  }
-  DisplayMetrics m;
-  m.android = true;
-  m.dpi = dpi;
-  m.density = dpi / 160.0f;
-  m.safe_position = {l, t};
-  m.safe_size = {std::max(0.0f, width - l - r), std::max(0.0f, height - t - b)};
-  return m;
+  return display;
 }
 
 }  // namespace
@@ -140,7 +134,7 @@ std::optional<DisplayMetrics> touch_display_from_environment(int width, int heig
 void GameController::set_display_override(std::optional<DisplayMetrics> metrics) { display_override_ = metrics; }
 
 void GameController::_setup_touch() {
-  if (!display_override_) display_override_ = touch_display_from_environment(app_.width(), app_.height());
+  stand_in_display_ = stand_in_from_environment();
   touch_host_ = std::make_unique<ControllerTouchHost>(*this);
   touch_ = std::make_unique<MobileControls>(*touch_host_);
   ui_tree_->set_size({static_cast<float>(app_.width()), static_cast<float>(app_.height())});

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/world/hotel_staging.h"
 #include "game/world/world.h"
 
 namespace yt::game {
@@ -17,9 +18,9 @@ void place_scene_camera(Camera3D& camera, const Room* world, const std::string& 
   } else if (scene == "S03") {
     position.y = 1.65f;
   } else if (scene == "S05") {
-    position = {0.0f, 1.0f, 1.8f};
-    rotation = {2.0f, 3.0f, 0.0f};
-    fov = 52.0f;
+    position = Hotel::EYE_POSITION;
+    rotation = Hotel::EYE_ROTATION;
+    fov = Hotel::FOV;
   }
   camera.set_position(position);
   camera.set_rotation_degrees(rotation);

@@ -8,7 +8,9 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/screen_pass.h"
 #include "engine/scene/offscreen_view.h"
+#include "game/controller/scene_camera.h"
 #include "game/world/pixel_glyphs.h"
+#include "game/world/view_size.h"
 #include "game/world/world.h"
 
 namespace yt::game {
@@ -67,23 +69,9 @@ bool parse(const std::vector<std::string>& args, DemoSettings* s) {
 
 // The camera as the game sets it up for a scene.
 void configure_camera(Camera3D& camera, OffscreenView& view, const Room& world, const DemoSettings& s) {
-  const std::string& id = s.scene;
-  const bool large = id == "S00" || id == "S01" || id == "S02" || id == "S04";
-  view.set_size(large ? glm::ivec2(1280, 800) : glm::ivec2(640, 400));
+  view.set_size(is_large_view_scene(s.scene) ? kLargeSceneView : kSmallSceneView);
   camera.near = 0.04f;
-  glm::vec3 position(0, 1.48f, 3.0f);
-  glm::vec3 rotation(id == "S02" ? -18.0f : -12.0f, 0, 0);
-  float fov = 67.0f;
-  if (id == "S00") position.z = 1.85f, fov = 48.0f, rotation.x = -14.5f;
-  if (id == "S03") position.y = 1.65f;
-  if (id == "S05") position = {0.0f, 1.0f, 1.8f}, rotation = {2.0f, 3.0f, 0.0f}, fov = 52.0f;
-  camera.set_position(position);
-  camera.set_rotation_degrees(rotation);
-  camera.fov_degrees = fov;
-  if (world.scene_eye) {
-    camera.set_global_transform(world.scene_eye->global_transform());
-    camera.fov_degrees = static_cast<float>(world.scene_eye->meta("fov_degrees").as_double(48.0));
-  }
+  place_scene_camera(camera, &world, s.scene);
   glm::vec3 r = camera.rotation_degrees();
   camera.set_rotation_degrees({s.pitch_set ? s.pitch : r.x, r.y + s.yaw, r.z});
 }

@@ -1,10 +1,30 @@
 #include "game/touch/touch_layout.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/guidance/guidance_rules.h"
 
 namespace yt::game::touch {
+
+std::optional<StandInDisplay> parse_stand_in_display(const std::string& text) {
+  StandInDisplay d;
+  const int n = std::sscanf(text.c_str(), "%f,%f,%f,%f,%f", &d.dpi, &d.left, &d.top, &d.right, &d.bottom);
+  if (n < 1 || !(d.dpi > 0 && d.dpi < 2000) || !(d.left >= 0 && d.top >= 0 && d.right >= 0 && d.bottom >= 0))
+    return std::nullopt;
+  return d;
+}
+
+DisplayMetrics stand_in_metrics(const StandInDisplay& display, glm::vec2 window) {
+  DisplayMetrics m;
+  m.android = true;
+  m.dpi = display.dpi;
+  m.density = display.dpi / 160.0f;
+  m.safe_position = {display.left, display.top};
+  m.safe_size = {std::max(0.0f, window.x - display.left - display.right),
+                 std::max(0.0f, window.y - display.top - display.bottom)};
+  return m;
+}
 
 Rect2 layout_area(const Rect2& root, const DisplayMetrics& display) {
   if (!display.android || display.safe_size.x <= 0.0f || display.safe_size.y <= 0.0f) return root;

@@ -3,6 +3,7 @@
 // (the display's safe area on Android, else the whole interface), the finger-sized button
 // height, the action button's state and the rectangles of the buttons, reader and menu.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/input/display_metrics.h"
@@ -53,6 +54,19 @@ inline constexpr float kOneLineCaption = 44.0f;
 // Below this height a reader is short: the phone puts its tabs beside its close button in one
 // finger-high bar, the photo its zoom buttons in the header row.
 inline constexpr float kShortReaderHeight = 680.0f;
+
+// A phone stood in on a desktop (to try the touch layout there): its density and the insets
+// of its safe area from the window's edges, in window pixels.
+struct StandInDisplay {
+  float dpi = 160.0f;
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+// "DPI" or "DPI,LEFT,TOP,RIGHT,BOTTOM"; nullopt for anything else (a density outside
+// 0..2000, a negative inset, a word).
+std::optional<StandInDisplay> parse_stand_in_display(const std::string& text);
+// The stand-in's metrics for a window of `window` pixels: the safe area is the window less
+// the insets, so it follows every resize.
+DisplayMetrics stand_in_metrics(const StandInDisplay& display, glm::vec2 window);
 
 // The area the layout uses, in interface pixels: the whole root, or on Android the display's
 // safe area (reported in window pixels, which are the interface's) cut to the root.

@@ -9,6 +9,7 @@ namespace yt::game::verify {
 
 void GameDriver::step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    if (before_each_frame) before_each_frame();
     app_.step([this](double dt) { game_.update(dt); }, [this] { game_.draw(); },
               [this](const SDL_Event& e) { game_.handle_sdl_event(e); });
     ++frames_;

@@ -45,6 +45,9 @@ class GameDriver {
   void fail(std::string why) { errors_.push_back(std::move(why)); }
   int frames_run() const { return frames_; }
 
+  // Called before every frame the driver runs (a test's own look at the game between frames).
+  std::function<void()> before_each_frame;
+
  private:
   App& app_;
   GameController& game_;

@@ -76,6 +76,27 @@ TEST_F(CheckpointFlow, ASaveThatCannotBeWrittenIsReportedAndTheGamePlaysOn) {
   EXPECT_TRUE(game_->accepts_props());
 }
 
+TEST_F(CheckpointFlow, AFolderWhereNoFileCanBeOpenedIsReportedAsSuch) {
+  // A plain file where the game's data folder should be: the checkpoint cannot even be opened.
+  const std::filesystem::path file = checkpoint_path();
+  std::filesystem::create_directories(file.parent_path().parent_path());
+  std::ofstream(file.parent_path()) << "not a folder";
+
+  start();
+  ASSERT_TRUE(game_);
+  verify::GameDriver drive(*app_, *game_);
+  ::testing::internal::CaptureStderr();
+  const bool settled = drive.settle();  // the opening's end saves the first checkpoint
+  drive.step(3);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(settled) << (drive.errors().empty() ? "" : drive.errors().front());
+  EXPECT_NE(log.find("Checkpoint could not be opened: " + file.string()), std::string::npos) << log;
+  EXPECT_EQ(log.find("Checkpoint could not be saved"), std::string::npos) << log;
+  EXPECT_EQ(game_->hud().save_status->text(), "");
+  EXPECT_TRUE(game_->hud().resume_button->disabled);
+  EXPECT_EQ(read(file.parent_path()), "not a folder");
+}
+
 TEST_F(CheckpointFlow, AResumeInTheMiddleOfAMemoryEntryEndsTheEntrySilently) {
   start();
   ASSERT_TRUE(game_);

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/common.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/ui/button.h"
 #include "engine/ui/container.h"
 #include "engine/ui/label.h"
@@ -298,6 +301,40 @@ TEST(TouchLayout, ButtonHeightIsFortyEightDensityIndependentPixels) {
     m.android = c.android;
     m.dpi = c.dpi;
     EXPECT_FLOAT_EQ(button_height(m, c.scale), c.h) << c.dpi << " dpi at scale " << c.scale;
+  }
+}
+
+TEST(TouchStandIn, ReadsADensityAndInsets) {
+  struct Case {
+    const char* text;
+    bool valid;
+    float dpi, left, top, right, bottom;
+  };
+  const Case cases[] = {
+      {"480", true, 480, 0, 0, 0, 0},           {"480,60,0,60,30", true, 480, 60, 0, 60, 30},
+      {"320,10", true, 320, 10, 0, 0, 0},       {"", false, 0, 0, 0, 0, 0},
+      {"phone", false, 0, 0, 0, 0, 0},          {"0", false, 0, 0, 0, 0, 0},
+      {"2400", false, 0, 0, 0, 0, 0},           {"480,-5,0,0,0", false, 0, 0, 0, 0, 0},
+      {"nan", false, 0, 0, 0, 0, 0},            {"480,0,0,nan,0", false, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto d = parse_stand_in_display(c.text);
+    ASSERT_EQ(d.has_value(), c.valid);
+    if (!d) continue;
+    EXPECT_FLOAT_EQ(d->dpi, c.dpi);
+    EXPECT_EQ(glm::vec4(d->left, d->top, d->right, d->bottom), glm::vec4(c.left, c.top, c.right, c.bottom));
+  }
+}
+
+TEST(TouchStandIn, TheSafeAreaIsTheWindowLessTheInsetsAtEverySize) {
+  const StandInDisplay phone = *parse_stand_in_display("480,60,0,60,30");
+  for (const glm::vec2 window : {glm::vec2(1024, 680), glm::vec2(1920, 1080), glm::vec2(100, 20)}) {
+    const DisplayMetrics m = stand_in_metrics(phone, window);
+    EXPECT_TRUE(m.android);
+    EXPECT_FLOAT_EQ(m.density, 3.0f);
+    EXPECT_EQ(m.safe_position, glm::vec2(60, 0));
+    EXPECT_EQ(m.safe_size, glm::max(window - glm::vec2(120, 30), glm::vec2(0.0f))) << window.x;
   }
 }
 
