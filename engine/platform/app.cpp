@@ -57,6 +57,7 @@ std::unique_ptr<App> App::open(const AppOptions& options, std::string* error) {
 }
 
 App::~App() {
+  cursors_.release();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);

@@ -14,6 +14,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/platform/frame_pacing.h"
+#include "engine/platform/system_cursors.h"
 
 namespace yt {
 
@@ -95,6 +96,10 @@ class App {
   // top row first. False, changing nothing, when the pixels do not make such a picture.
   bool set_icon(int width, int height, std::span<const std::uint8_t> rgba);
 
+  // The pointer's look over the window (kept until changed).
+  void set_cursor(CursorShape shape) { cursors_.set(shape); }
+  CursorShape cursor() const { return cursors_.shape(); }
+
   void toggle_fullscreen();
   Pixels read_pixels() const;  // the back buffer after the last draw
   bool write_screenshot(const std::string& path, std::string* error) const;
@@ -113,6 +118,7 @@ class App {
   std::uint64_t frames_ = 0;
   std::uint64_t last_ticks_ = 0;
   FramePacing pacing_;
+  SystemCursors cursors_;
   bool quitting_ = false;
   bool reload_requested_ = false;
   int status_ = 0;

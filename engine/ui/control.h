@@ -17,6 +17,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
+#include "engine/input/cursor_shape.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
@@ -134,6 +135,10 @@ class Control : public Node {
   // --- input and focus -----------------------------------------------------------------------
   MouseFilter mouse_filter = MouseFilter::stop;
   FocusMode focus_mode = FocusMode::none;
+  // Shown in a small box while the pointer rests on the control; empty for none.
+  std::string tooltip_text;
+  // The pointer's look while it is over the control.
+  CursorShape cursor_shape = CursorShape::arrow;
   void grab_focus();
   void release_focus();
   bool has_focus() const;

@@ -211,6 +211,8 @@ class GameController {
   Rect2 _feedback_bounds(const std::string& text, int font_size = 24);
   void _place_auxiliary_text();
   void _layout_notice();
+  // The cursor shape and tooltip of the control under the pointer (main_pointer.cpp).
+  void _update_pointer_look(double dt);
   void _reading_backdrop_click();
   void _photo_zoom_feedback(Button* button);
   void connect_photo_zoom_feedback();
@@ -360,6 +362,8 @@ class GameController {
   bool caption_visible = true;
   std::string hover_text_;
   std::string topic_text_;
+  std::string tooltip_source_;  // the tooltip text the pointer rests on
+  double tooltip_wait_ = 0.0;   // how long it has rested there
 
   // look
   LookState look_;

@@ -273,6 +273,7 @@ void GameController::update(double dt) {
   frame_work(dt);
   _guidance_frame(dt);
   _touch_frame();
+  _update_pointer_look(dt);
   world_root_->process_tree(dt);
   ui_root_->process_tree(dt);
   ui_tree_->layout();

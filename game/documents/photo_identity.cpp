@@ -105,8 +105,8 @@ void PhotoIdentityPanel::configure(TextureRect* photo_image, ScrollContainer* vi
     connections_.push_back(image_->resized.connect([this] { layout_regions(); }));
     for (size_t i = 0; i < people_.size(); ++i) {
       auto* region = image_->add<FaceRegion>("Person" + std::to_string(i + 1));
-      region->set_meta("tooltip", people_[i].name);
-      region->set_meta("cursor", "pointing_hand");
+      region->tooltip_text = people_[i].name;
+      region->cursor_shape = CursorShape::pointing_hand;
       region->focus_mode = FocusMode::none;
       connections_.push_back(region->gui_input.connect([this, region](const InputEvent& ev) { feed_drag(ev, *region); }));
       connections_.push_back(region->pressed.connect([this, i] {

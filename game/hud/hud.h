@@ -98,6 +98,9 @@ struct Hud {
   ColorRect* memory_curtain = nullptr;
   Label* memory_caption = nullptr;
   ClickFeedback* click_feedback = nullptr;
+  // The name of what the pointer rests on (a face on the group photo), beside the pointer.
+  PanelContainer* tooltip = nullptr;
+  Label* tooltip_label = nullptr;
   Eyelids* eyelids = nullptr;
   Label* ending_label = nullptr;
   Label* opening_label = nullptr;

@@ -428,6 +428,20 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   hud.inner_caption->z_index = 21;
   hud.inner_caption->keep_above(footer);
 
+  // --- the tooltip: over everything, never in the pointer's way ------------------------------
+  hud.tooltip = root->add<PanelContainer>("Tooltip");
+  auto tooltip_fill = _style(Color(0.06f, 0.06f, 0.07f, 0.92f), 0.0f);
+  tooltip_fill->set_content_margin(side_left, 8);
+  tooltip_fill->set_content_margin(side_right, 8);
+  tooltip_fill->set_content_margin(side_top, 4);
+  tooltip_fill->set_content_margin(side_bottom, 4);
+  hud.tooltip->add_theme_stylebox_override("panel", tooltip_fill);
+  hud.tooltip->mouse_filter = MouseFilter::ignore;
+  hud.tooltip->z_index = 40;
+  hud.tooltip->hide();
+  hud.tooltip_label = _label(*hud.tooltip, "", 24);
+  hud.tooltip_label->mouse_filter = MouseFilter::ignore;
+
   hud.hud_group = {hud.header, hud.controls_hint, hud.save_status};
 }
 

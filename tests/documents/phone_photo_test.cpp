@@ -213,7 +213,8 @@ TEST_F(PhotoIdentity, FirstPersonIsSelfAndRegionsAreNamed) {
   EXPECT_EQ(identity()->detail_label()->text(), "唐若衡。我。");
   ASSERT_EQ(identity()->regions().size(), 5u);
   EXPECT_EQ(identity()->regions()[4]->name(), "Person5");
-  EXPECT_EQ(identity()->regions()[4]->meta("tooltip").as_string(), "苏晴");
+  EXPECT_EQ(identity()->regions()[4]->tooltip_text, "苏晴");
+  EXPECT_EQ(identity()->regions()[4]->cursor_shape, CursorShape::pointing_hand);
   identity()->select_name("郑绮");
   EXPECT_EQ(identity()->selected(), 3);
   EXPECT_EQ(identity()->title_label()->text(), "郑绮");
