@@ -16,12 +16,18 @@ const Node* audit_root(const game::Room& world) {
   return world.memory_scene;
 }
 
-class BuiltScenes : public ::testing::TestWithParam<const char*> {};
+class BuiltScenes : public ::testing::TestWithParam<const char*> {
+ protected:
+  // Builds the scene; the node its audits are kept on, null when the scene has none.
+  const Node* build() {
+    world.build(GetParam(), {}, {});
+    return audit_root(world);
+  }
+  game::Room world{ResourceRoots::standard()};
+};
 
 TEST_P(BuiltScenes, SurfaceTexturesRebuildAlike) {
-  game::Room world(ResourceRoots::standard());
-  world.build(GetParam(), {}, {});
-  const Node* root = audit_root(world);
+  const Node* root = build();
   if (!root) GTEST_SKIP() << "no authored scene";
   const Variant audit = root->meta("surface_texture_audit");
   ASSERT_FALSE(audit.is_null());
@@ -32,9 +38,7 @@ TEST_P(BuiltScenes, SurfaceTexturesRebuildAlike) {
 // The detail pass leaves glossy, glowing or see-through parts alone; every part the rooms name
 // as a target is authored matte, so that none of them is left out of the pass.
 TEST_P(BuiltScenes, EveryDetailTargetIsAuthoredForThePass) {
-  game::Room world(ResourceRoots::standard());
-  world.build(GetParam(), {}, {});
-  const Node* root = audit_root(world);
+  const Node* root = build();
   if (!root) GTEST_SKIP() << "no authored scene";
   const Variant audit = root->meta("surface_detail_audit");
   ASSERT_TRUE(audit["ok"].as_bool()) << audit.to_json().dump();

@@ -6,15 +6,11 @@
 #include <cstdlib>
 
 #include "engine/anim/tween_runner.h"
-#include "engine/core/resources.h"
 #include "engine/ui/button.h"
 #include "game/controller/game_controller.h"
 #include "game/guidance/player_guidance.h"
 #include "game/hud/widgets.h"
-#include "game/story/checkpoint.h"
-#include "game/story/story_data.h"
 #include "game/touch/mobile_controls.h"
-#include "game/verify/check_run.h"
 #include "tests/playthrough/game_fixture.h"
 
 namespace yt::game {
@@ -54,19 +50,8 @@ TEST_F(Interruptions, CancellingTheLinesAudioTakesTheGuidanceThoughtAwayAtOnce) 
 }
 
 TEST_F(Interruptions, TheEndingsClosingEyesStopAnIdleBlink) {
-  std::string error;
-  auto data = load_story_data(ResourceRoots::standard(), &error);
-  ASSERT_TRUE(data) << error;
-  const auto record = verify::checkpoint_at_step(std::make_shared<const StoryData>(std::move(*data)), "P11");
-  ASSERT_TRUE(record);
-  ASSERT_TRUE(write_file_atomic(checkpoint_path(), checkpoint_file_text(*record), &error)) << error;
-  game_ = start();
-  ASSERT_TRUE(game_);
+  ASSERT_TRUE(start_at("P11"));
   GameDriver drive(*app_, *game_);
-  drive.step(2);
-  game_->_resume_checkpoint();
-  ASSERT_TRUE(drive.settle());
-  ASSERT_EQ(game_->story().current_step_id(), "P11");
 
   // A blink of its own that nothing but a cancel ends, kept running before every frame: it
   // stands for one that began a moment before the ending's eyes started to close.

@@ -5,14 +5,10 @@
 
 #include <SDL.h>
 
-#include "engine/core/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/controller/game_controller.h"
 #include "game/hud/widgets.h"
-#include "game/story/checkpoint.h"
-#include "game/story/story_data.h"
-#include "game/verify/check_run.h"
 #include "tests/playthrough/game_fixture.h"
 
 namespace yt::game {
@@ -37,18 +33,8 @@ class PhotoFaces : public GameFixture {
 };
 
 TEST_F(PhotoFaces, AFaceShowsThePointingHandAndItsNameAfterAShortRest) {
-  std::string error;
-  auto data = load_story_data(ResourceRoots::standard(), &error);
-  ASSERT_TRUE(data) << error;
-  const auto record = verify::checkpoint_at_step(std::make_shared<const StoryData>(std::move(*data)), "P02");
-  ASSERT_TRUE(record);
-  ASSERT_TRUE(write_file_atomic(checkpoint_path(), checkpoint_file_text(*record), &error)) << error;
-  game_ = start();
-  ASSERT_TRUE(game_);
+  ASSERT_TRUE(start_at("P02"));
   GameDriver drive(*app_, *game_);
-  drive.step(2);
-  game_->_resume_checkpoint();
-  ASSERT_TRUE(drive.settle());
   game_->_interact("photo");
   ASSERT_TRUE(drive.settle());
   ASSERT_TRUE(game_->document_shown());
