@@ -2,45 +2,147 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "engine/platform/app.h"
 #include "engine/scene/camera3d.h"
 #include "engine/ui/label.h"
 #include "game/audio/dialogue_voice.h"
 #include "game/controller/game_controller.h"
-#include "game/hud/placement/layout_rects.h"
 #include "game/hud/widgets.h"
 #include "game/verify/check_run.h"
+#include "game/world/world.h"
 
 namespace yt::game::verify {
 namespace {
 
-Rect2 rect_from(const Variant& v) {
-  const VariantArray& a = v.as_array();
-  if (a.size() != 4) return {};
-  return Rect2(static_cast<float>(a[0].as_double()), static_cast<float>(a[1].as_double()),
-               static_cast<float>(a[2].as_double()), static_cast<float>(a[3].as_double()));
+// A set of window pixels (the read-back frame's grid).
+struct PixelMask {
+  int width = 0, height = 0, count = 0;
+  std::vector<std::uint8_t> on;
+  bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && on[static_cast<size_t>(y) * width + x]; }
+};
+
+// Pixels that differ clearly between two frames, inside `area` (the whole frame when empty).
+PixelMask changed(const Pixels& a, const Pixels& b, Rect2 area = {}) {
+  PixelMask m;
+  m.width = a.width;
+  m.height = a.height;
+  m.on.assign(static_cast<size_t>(a.width) * a.height, 0);
+  if (!area.has_area()) area = Rect2(0, 0, static_cast<float>(a.width), static_cast<float>(a.height));
+  for (int y = std::max(0, int(area.top())); y < std::min(a.height, int(area.bottom())); ++y)
+    for (int x = std::max(0, int(area.left())); x < std::min(a.width, int(area.right())); ++x) {
+      const size_t i = (static_cast<size_t>(y) * a.width + x) * 4;
+      const int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                    std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
+      if (d > 48) {
+        m.on[static_cast<size_t>(y) * a.width + x] = 1;
+        ++m.count;
+      }
+    }
+  return m;
+}
+
+int overlap(const PixelMask& a, const PixelMask& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.on.size() && i < b.on.size(); ++i) n += a.on[i] && b.on[i];
+  return n;
+}
+
+// The distance from a point to the nearest pixel of a mask (searched within 40 pixels).
+float distance_to(const PixelMask& m, glm::vec2 p) {
+  float best = 1e9f;
+  for (int dy = -40; dy <= 40; ++dy)
+    for (int dx = -40; dx <= 40; ++dx)
+      if (m.at(int(p.x) + dx, int(p.y) + dy)) best = std::min(best, std::sqrt(float(dx * dx + dy * dy)));
+  return best;
 }
 
 // The real game in an open window (a CheckRun), played on until a friend speaks.
 struct BubbleRun : PlainRun {
   ComicBubble& bubble() { return *game->hud().dialogue_panel; }
+  // The figure's name of the line on show.
+  std::string speaker() const {
+    const int index = game->current_line_index();
+    const auto& lines = game->current_lines();
+    const std::string who = index >= 0 && index < static_cast<int>(lines.size()) ? lines[index].speaker : "";
+    return who.substr(0, who.find("（"));
+  }
   bool friend_speaks_beside() {
     ComicBubble& b = bubble();
     return game->dialogue_shown() && b.modulate.a > 0.9f && b.meta("anchor_policy").as_string() == "actor-nearby";
   }
-  // Plays on (every finished line continued) until a friend's line shows beside the friend.
-  bool until_friend_speaks(int max_frames) {
+  // Plays on (every finished line continued) until a friend's line shows beside the friend,
+  // a friend other than those in `not_by` when given.
+  bool until_friend_speaks(int max_frames, const std::set<std::string>& not_by = {}) {
     for (int i = 0; i < max_frames; ++i) {
-      if (friend_speaks_beside()) return true;
+      if (friend_speaks_beside() && !not_by.count(speaker())) return true;
+      // At rest in the study after the opening: the cup opens the first memory and its friends.
+      if (i % 30 == 0 && !game->dialogue_shown() && !game->is_busy() && !game->opening_running() &&
+          game->story().current_scene() == kStudyScene && game->story().current_step_id() == "P01")
+        game->_interact("cup");
       if (game->dialogue_shown() && !game->voice().is_playing() && !game->is_busy() && i % 10 == 0) game->confirm();
       step();
     }
     return false;
   }
 };
+
+}  // namespace
+
+namespace {
+
+// The bubble of the line on show against every figure as the window shows them: the bubble's
+// pixels are the frame against the same frame without the interface, a figure's footprint the
+// world without the interface against the same world without that figure. The bubble covers
+// no figure, and its tail ends on the speaker's footprint.
+void judge_bubble(BubbleRun& run, const std::string& moment, std::vector<std::string>& reasons,
+                  std::vector<std::string>& examined) {
+  Hud& hud = run.game->hud();
+  ComicBubble& bubble = run.bubble();
+  const Pixels shown = run.app->read_pixels();
+  const float scale = static_cast<float>(shown.width) / static_cast<float>(run.app->width());
+  const Rect2 rect = bubble.global_rect();
+  const Rect2 drawn(rect.position * scale, rect.size * scale);
+  const glm::vec2 tip = (rect.position + bubble.pointer) * scale;
+  const std::string speaker = run.speaker();
+  hud.ui_layer->visible = false;
+  run.step(1);
+  const Pixels world = run.app->read_pixels();
+  const PixelMask balloon = changed(shown, world, drawn);
+  int figures = 0;
+  float tip_distance = 1e9f;
+  for (const auto& [name, actor] : run.game->world().actors) {
+    if (!actor || !actor->is_visible_in_tree()) continue;
+    actor->hide();
+    run.step(1);
+    const PixelMask figure = changed(world, run.app->read_pixels());
+    actor->show();
+    if (figure.count < 50) continue;  // not in view
+    ++figures;
+    const int covered = overlap(balloon, figure);
+    if (covered > 8)
+      reasons.push_back(moment + ": the bubble " + rect_str(rect) + " covers " + std::to_string(covered) +
+                        " pixels of " + name + "'s figure");
+    if (name == speaker) tip_distance = distance_to(figure, tip);
+  }
+  hud.ui_layer->visible = true;
+  run.step(1);
+  if (balloon.count < rect.size.x * rect.size.y * scale * scale * 0.3f)
+    reasons.push_back(moment + ": the bubble " + rect_str(rect) + " is not drawn (" + std::to_string(balloon.count) + " pixels)");
+  else if (figures == 0)
+    reasons.push_back(moment + ": no figure is in view");
+  else if (!bubble.pointer_visible || tip_distance > 20.0f)
+    reasons.push_back(moment + ": the tail does not end on " + speaker + "'s figure (" +
+                      (bubble.pointer_visible ? std::to_string(int(tip_distance)) + " pixels off" : "no tail") + ")");
+  else
+    examined.push_back(moment + ": the bubble " + rect_str(rect) + " covers none of the " + std::to_string(figures) +
+                       " figures in view, its tail ends on " + speaker);
+}
 
 }  // namespace
 
@@ -56,40 +158,13 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   const glm::vec2 window(static_cast<float>(run.app->width()), static_cast<float>(run.app->height()));
 
   if (!Rect2({0, 0}, window).encloses(rect)) reasons.push_back("the bubble " + rect_str(rect) + " leaves the window");
-  if (!bubble.meta("layout_fit").as_bool()) reasons.push_back("the shown bubble reports no fit");
-
-  int bands = 0, objects = 0;
-  const VariantDict& actors = bubble.meta("actor_protection").as_dict();
-  for (const auto& [actor, list] : actors) {
-    for (const Variant& v : list.as_array()) {
-      const Rect2 band = rect_from(v);
-      ++bands;
-      if (band.intersects(rect)) reasons.push_back("the bubble " + rect_str(rect) + " covers a band of " + actor + " " + rect_str(band));
-    }
-  }
-  for (const auto& [id, v] : bubble.meta("interactive_protection").as_dict()) {
-    const Rect2 r = rect_from(v);
-    ++objects;
-    if (r.intersects(rect)) reasons.push_back("the bubble " + rect_str(rect) + " covers " + id + " " + rect_str(r));
-  }
-  if (bands == 0) reasons.push_back("the placement protected no figure's body");
-  else examined.push_back("\"" + line + "\": the bubble " + rect_str(rect) + " covers none of " + std::to_string(bands) +
-                          " figure bands and " + std::to_string(objects) + " objects and controls");
-
-  // The tail reaches the speaker's body from outside the bubble.
-  const glm::vec2 tip = rect.position + bubble.pointer;
-  const int index = run.game->current_line_index();
-  const auto& lines = run.game->current_lines();
-  const std::string speaker = index >= 0 && index < static_cast<int>(lines.size()) ? lines[index].speaker : "";
-  const std::string actor = speaker.substr(0, speaker.find("（"));
-  bool on_body = false;
-  if (actors.count(actor))
-    for (const Variant& v : actors.at(actor).as_array()) on_body = on_body || distance_to_rect(rect_from(v), tip) <= 13.0f;
-  if (!bubble.pointer_visible) reasons.push_back("the friend's bubble has no tail");
-  else if (rect.has_point(tip)) reasons.push_back("the tail's tip lies inside the bubble");
-  else if (!on_body) reasons.push_back("the tail's tip does not reach " + actor + "'s body");
-  else examined.push_back("the tail leaves the bubble and reaches " + actor + "'s body");
-
+  judge_bubble(run, "\"" + line + "\" by " + run.speaker(), reasons, examined);
+  // The same line with the view turned a little: the bubble follows the speaker.
+  run.game->_turn_camera({-8.0f, 0.0f});
+  run.step(45);
+  judge_bubble(run, "the same line, the view turned 8 degrees", reasons, examined);
+  run.game->_turn_camera({8.0f, 0.0f});
+  run.step(45);
   // Turning away hides the bubble; turning back shows it in its place again.
   Camera3D& camera = run.game->camera();
   const glm::vec3 facing = camera.rotation_degrees();
@@ -103,6 +178,15 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   else if (!back) reasons.push_back("turning back to the friend did not show the bubble again");
   else if (bubble.global_rect() != rect) reasons.push_back("turning back put the bubble elsewhere: " + rect_str(bubble.global_rect()));
   else examined.push_back("turned away the bubble hides; turned back it returns to " + rect_str(rect));
+
+  // The next lines of the other friends, each judged where it shows.
+  std::set<std::string> speakers{run.speaker()};
+  while (speakers.size() < 3 && run.until_friend_speaks(60 * 60, speakers)) {
+    run.step(2);
+    speakers.insert(run.speaker());
+    judge_bubble(run, "\"" + run.game->hud().speech_label->text() + "\" by " + run.speaker(), reasons, examined);
+  }
+  if (speakers.size() < 3) reasons.push_back("only " + std::to_string(speakers.size()) + " friends' bubbles were seen");
 
   // With the menu open a click's hint finds its own free place, off the menu.
   run.game->_toggle_menu();
