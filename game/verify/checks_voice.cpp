@@ -12,7 +12,6 @@
 #include "engine/scene/sprite3d.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
-#include "game/audio/dialogue_caption.h"
 #include "game/audio/dialogue_voice.h"
 #include "game/hud/widgets.h"
 #include "game/story/checkpoint.h"
@@ -45,6 +44,34 @@ int quote_characters(const nlohmann::json& cues, double t) {
     const int part = 1 + static_cast<int>((t - start) / std::max(1e-9, end - start) * length);
     shown += std::min(length, part);
     break;
+  }
+  return shown;
+}
+
+// What a line's bubble shows at voice time t, read straight from the recording's cues: the
+// sentence whose time it is, revealed in proportion from its start to its reveal end (one
+// character at its start), nothing before a sentence or between two, and the last sentence
+// whole once every cue has passed.
+struct ExpectedCaption {
+  int index = -1;
+  std::string text;
+  int visible = 0;
+};
+ExpectedCaption caption_at(const nlohmann::json& cues, double t) {
+  ExpectedCaption shown;
+  for (std::size_t i = 0; i < cues.size(); ++i) {
+    const auto& cue = cues[i];
+    const double start = cue.value("start", 0.0), reveal_end = cue.value("reveal_end", 0.0), end = cue.value("end", 0.0);
+    shown.index = static_cast<int>(i);
+    if (t < start) return {shown.index, "", 0};
+    shown.text = cue.value("text", "");
+    const int length = static_cast<int>(Label("", shown.text).total_character_count());
+    if (t <= end) {
+      const double fraction = std::clamp((t - start) / std::max(0.01, reveal_end - start), 0.0, 1.0);
+      shown.visible = std::clamp(1 + static_cast<int>(std::floor(length * fraction)), 1, length);
+      return shown;
+    }
+    shown.visible = length;
   }
   return shown;
 }
@@ -143,8 +170,7 @@ CheckResult check_voice(const CheckContext& context) {
     run.fail("the recording " + id + " has no caption cues for its line");
     return run.result();
   }
-  DialogueCaption caption;
-  caption.configure(DialogueCaption::cues_from_json(entry));
+  const nlohmann::json& cues = entry["cues"];
   Label& speech = *game.hud().speech_label;
   Sprite3D* figure = figure_of(game, line.speaker);
   std::string actor = line.speaker.substr(0, line.speaker.find("（"));
@@ -169,11 +195,12 @@ CheckResult check_voice(const CheckContext& context) {
   std::set<long> reveal_counts;
   while (voice.is_playing() && voice.active_id() == id && samples < 1200) {
     const double t = voice.playback_position();
-    const CaptionSample now = caption.sample(t), before = caption.sample(std::max(0.0, t - dt));
-    const bool matches = (speech.text() == now.text && visible_of(speech) == now.visible_characters) ||
-                         (speech.text() == before.text && visible_of(speech) == before.visible_characters) ||
-                         (now.text.empty() && before.text.empty());
-    mismatches += !matches;
+    // The bubble may show the state of this frame's voice time or of the frame before.
+    const ExpectedCaption now = caption_at(cues, t), before = caption_at(cues, std::max(0.0, t - dt));
+    const auto shows = [&](const ExpectedCaption& e) {
+      return speech.text() == e.text && (e.text.empty() || visible_of(speech) == e.visible);
+    };
+    mismatches += !shows(now) && !shows(before);
     if (!now.text.empty()) reveal_counts.insert(visible_of(speech) + 1000 * now.index);
     if (figure) {
       frames_seen.insert(figure->texture);
