@@ -119,5 +119,16 @@ TEST_F(DialogueVoiceTest, AnInnerVoicePlaysTwoDecibelsBelowASpokenOne) {
   EXPECT_NEAR(20.0 * std::log10(inner / spoken), -2.0, 0.05);
 }
 
+TEST_F(DialogueVoiceTest, TheLaterRecordOfOneSpeakerAndTextWins) {
+  std::ofstream(folder_ / "twice.json") << R"({"utterances": [
+    {"id": "first", "speaker": "苏晴", "text": "借我杯子。", "file": "voice/hello.wav", "mode": "spoken"},
+    {"id": "second", "speaker": "苏晴", "text": "借我杯子。", "file": "voice/thought.wav", "mode": "inner"}
+  ]})";
+  ASSERT_TRUE(voice.setup("twice.json"));
+  EXPECT_EQ(voice.resolve("苏晴", "借我杯子。"), "second");
+  ASSERT_TRUE(voice.play_line("苏晴", "借我杯子。"));
+  EXPECT_EQ(voice.active_id(), "second");
+}
+
 }  // namespace
 }  // namespace yt::game
