@@ -35,6 +35,8 @@ void write_diagnostics(ComicBubble& bubble, const BubblePlacement& p) {
   bubble.set_meta("anchor_target", p.anchor_target);
   bubble.set_meta("anchor_policy", p.anchor_policy);
   bubble.set_meta("layout_fit", p.fit);
+  static const char* const kEdges[] = {"left", "right", "top", "bottom"};
+  bubble.set_meta("edge_side", p.at_edge ? kEdges[static_cast<int>(p.edge)] : "");
   if (!p.searched) return;
   VariantDict interactive;
   for (const auto& [id, r] : p.interactive_protection) interactive[id] = rect_variant(r);
@@ -115,6 +117,14 @@ void GameController::_place_bubble() {
 
   const BubblePlacement placed = bubble_placer_.place(frame, measure);
   write_diagnostics(*bubble, placed);
+  // A bubble at the window's edge says whose line it is; its placement counted the name's row.
+  const bool named = placed.shown && placed.at_edge;
+  if (named && hud_.speaker_label->text() != placed.name) hud_.speaker_label->set_text(placed.name);
+  const int name_size = named ? kEdgeNameSize : 12;
+  if (hud_.speaker_label->get_theme_font_size("font_size") != name_size)
+    hud_.speaker_label->add_theme_font_size_override("font_size", name_size);
+  hud_.speaker_row->set_visible(named);
+  hud_.speaker_label->set_visible(named);
   if (!placed.shown) {
     bubble->modulate.a = 0.0f;
     return;

@@ -62,6 +62,13 @@ float distance_to(const PixelMask& m, glm::vec2 p) {
   return best;
 }
 
+Rect2 rect_from(const Variant& v) {
+  const VariantArray& a = v.as_array();
+  if (a.size() != 4) return {};
+  return Rect2(static_cast<float>(a[0].as_double()), static_cast<float>(a[1].as_double()),
+               static_cast<float>(a[2].as_double()), static_cast<float>(a[3].as_double()));
+}
+
 // The real game in an open window (a CheckRun), played on until a friend speaks.
 struct BubbleRun : PlainRun {
   ComicBubble& bubble() { return *game->hud().dialogue_panel; }
@@ -165,19 +172,40 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   judge_bubble(run, "the same line, the view turned 8 degrees", reasons, examined);
   run.game->_turn_camera({8.0f, 0.0f});
   run.step(45);
-  // Turning away hides the bubble; turning back shows it in its place again.
+  // Turned away from the friend, the line stays on screen: a bubble at the window's edge
+  // with the friend's name, its tail pointing out of the window, clear of every body, object
+  // and control; turning back puts it beside the friend again.
+  const std::string actor = run.speaker();
   Camera3D& camera = run.game->camera();
   const glm::vec3 facing = camera.rotation_degrees();
   camera.set_rotation_degrees(facing + glm::vec3(0, 180, 0));
   run.step(2);
-  const bool hidden = bubble.modulate.a == 0.0f && bubble.meta("anchor_policy").as_string() == "actor-hidden-offscreen";
+  const Rect2 edge = bubble.global_rect();
+  const glm::vec2 edge_tip = edge.position + bubble.pointer;
+  const Label& name = *run.game->hud().speaker_label;
+  const float nearest_edge = std::min({edge_tip.x, window.x - edge_tip.x, edge_tip.y, window.y - edge_tip.y});
+  std::vector<std::string> edge_faults;
+  if (bubble.modulate.a < 0.99f) edge_faults.push_back("with the view turned away the line is not shown");
+  if (!Rect2({0, 0}, window).encloses(edge)) edge_faults.push_back("the edge bubble " + rect_str(edge) + " leaves the window");
+  if (!name.is_visible_in_tree() || name.text() != actor)
+    edge_faults.push_back("the edge bubble does not name " + actor + " (it shows \"" + name.text() + "\")");
+  if (!bubble.pointer_visible || edge.has_point(edge_tip) || nearest_edge > 8.0f)
+    edge_faults.push_back("the edge bubble's tail does not point out of the window (tip at " + std::to_string(edge_tip.x) +
+                          ", " + std::to_string(edge_tip.y) + ")");
+  for (const auto& [who, list] : bubble.meta("actor_protection").as_dict())
+    for (const Variant& v : list.as_array())
+      if (rect_from(v).intersects(edge)) edge_faults.push_back("the edge bubble covers a band of " + who + " " + rect_str(rect_from(v)));
+  for (const auto& [id, v] : bubble.meta("interactive_protection").as_dict())
+    if (rect_from(v).intersects(edge)) edge_faults.push_back("the edge bubble covers " + id + " " + rect_str(rect_from(v)));
   camera.set_rotation_degrees(facing);
   run.step(2);
   const bool back = bubble.modulate.a > 0.9f && bubble.meta("anchor_policy").as_string() == "actor-nearby";
-  if (!hidden) reasons.push_back("with the view turned away the bubble still shows");
-  else if (!back) reasons.push_back("turning back to the friend did not show the bubble again");
+  if (!edge_faults.empty()) reasons.insert(reasons.end(), edge_faults.begin(), edge_faults.end());
+  else examined.push_back("turned away, " + actor + "'s line sits at the " + bubble.meta("edge_side").as_string() +
+                          " edge " + rect_str(edge) + " with the name and a tail out of the window");
+  if (!back) reasons.push_back("turning back to the friend did not put the bubble beside the friend again");
   else if (bubble.global_rect() != rect) reasons.push_back("turning back put the bubble elsewhere: " + rect_str(bubble.global_rect()));
-  else examined.push_back("turned away the bubble hides; turned back it returns to " + rect_str(rect));
+  else examined.push_back("turned back it returns to " + rect_str(rect));
 
   // The next lines of the other friends, each judged where it shows.
   std::set<std::string> speakers{run.speaker()};

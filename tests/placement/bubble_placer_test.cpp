@@ -171,16 +171,18 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"mouth_frame_source", [](BubblePlacerTest& t) { t.image->set_meta("mouth_source_path", "other.png"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BubblePlacerTest, TurningAwayHidesTheBubbleAndTurningBackShowsItAgain) {
+TEST_F(BubblePlacerTest, TurningAwayMovesTheBubbleToTheEdgeAndTurningBackBesideTheSpeakerAgain) {
   const BubblePlacement before = place(1);
   ASSERT_TRUE(before.shown);
+  EXPECT_FALSE(before.at_edge);
   camera->set_rotation_degrees({0, 180, 0});
   const BubblePlacement away = place(2);
-  EXPECT_FALSE(away.shown);
-  EXPECT_FALSE(away.fit);
+  EXPECT_TRUE(away.shown);
+  EXPECT_TRUE(away.fit);
+  EXPECT_TRUE(away.at_edge);
+  EXPECT_EQ(away.name, kSpeaker);
   EXPECT_EQ(away.speaker_placement, "offscreen");
-  EXPECT_EQ(away.anchor_policy, "actor-hidden-offscreen");
-  EXPECT_FALSE(placer.layout_key().has_value());
+  EXPECT_EQ(away.anchor_policy, "offscreen-edge");
   camera->set_rotation_degrees({0, 0, 0});
   const BubblePlacement back = place(3);
   EXPECT_TRUE(back.shown);
@@ -191,8 +193,57 @@ TEST_F(BubblePlacerTest, TurningAwayHidesTheBubbleAndTurningBackShowsItAgain) {
 TEST_F(BubblePlacerTest, AFaceSmallerThanTwelvePixelsCountsAsOutOfView) {
   actor->set_position({0, 0, -200});  // far away: a few pixels
   const BubblePlacement p = place();
-  EXPECT_FALSE(p.shown);
+  EXPECT_TRUE(p.at_edge);
+  EXPECT_EQ(p.speaker_placement, "offscreen");
 }
+
+// Out of view the line is not lost: a bubble at the window edge on the friend's side, with the
+// friend's name, the tail pointing out of the window, clear of the cup and the controls.
+struct EdgeCase {
+  const char* name;
+  glm::vec3 rotation;  // of the camera, degrees
+  WindowEdge edge;
+};
+class EdgeBubble : public BubblePlacerTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeBubble, HugsTheEdgeTowardsTheSpeaker) {
+  frame.controls = {{"menu", Rect2(1180, 16, 84, 40)}, {"continue", Rect2(1110, 760, 142, 36)}};
+  camera->set_rotation_degrees(GetParam().rotation);
+  const BubblePlacement p = place();
+  ASSERT_TRUE(p.at_edge);
+  ASSERT_TRUE(p.fit);
+  EXPECT_TRUE(p.shown);
+  EXPECT_TRUE(p.tail);
+  EXPECT_EQ(p.edge, GetParam().edge);
+  EXPECT_EQ(p.name, kSpeaker);
+  const Rect2 window(0, 0, 1280, 800);
+  EXPECT_TRUE(window.encloses(p.rect)) << p.rect.position.x << "," << p.rect.position.y;
+  EXPECT_FALSE(p.rect.has_point(p.target));
+  const float off = GetParam().edge == WindowEdge::left     ? p.target.x
+                    : GetParam().edge == WindowEdge::right  ? 1280 - p.target.x
+                    : GetParam().edge == WindowEdge::top    ? p.target.y
+                                                            : 800 - p.target.y;
+  EXPECT_LE(off, 4.0f) << "the tail points out through its edge";
+  const float gap = GetParam().edge == WindowEdge::left     ? p.rect.left()
+                    : GetParam().edge == WindowEdge::right  ? 1280 - p.rect.right()
+                    : GetParam().edge == WindowEdge::top    ? p.rect.top()
+                                                            : 800 - p.rect.bottom();
+  EXPECT_LE(gap, 0.3f * (GetParam().edge == WindowEdge::left || GetParam().edge == WindowEdge::right ? 1280 : 800));
+  for (const ScreenControl& c : frame.controls) EXPECT_FALSE(p.rect.intersects(c.rect.grow(kControlMargin))) << c.id;
+  for (const auto& [id, r] : p.interactive_protection) EXPECT_FALSE(p.rect.intersects(r)) << id;
+  for (const auto& [id, rects] : p.actor_protection)
+    for (const Rect2& r : rects) EXPECT_FALSE(p.rect.intersects(r)) << id;
+  // Its height holds the name's row above the text.
+  EXPECT_GE(p.rect.size.y, bubble_height(measure, frame.text, p.rect.size.x) + 12.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EdgeBubble,
+                         ::testing::Values(EdgeCase{"BehindTheCamera", {0, 160, 0}, WindowEdge::right},
+                                           EdgeCase{"OffToTheRight", {0, 60, 0}, WindowEdge::right},
+                                           EdgeCase{"OffToTheLeft", {0, -60, 0}, WindowEdge::left},
+                                           EdgeCase{"BelowTheView", {70, 0, 0}, WindowEdge::bottom},
+                                           EdgeCase{"AboveTheView", {-75, 0, 0}, WindowEdge::top}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BubblePlacerTest, WhenNothingIsFreeTheBubbleDoesNotFit) {
   // Controls over the whole window except the speaker's own spot.
@@ -394,10 +445,10 @@ TEST_F(BubblePlacerTest, AFigureOfPlainShapesIsTheOutlineOfItsShapes) {
   EXPECT_TRUE(p.shown);
   EXPECT_TRUE(p.fit);
   EXPECT_FALSE(p.rect.intersects(whole));
-  // Hidden shapes: out of view as any hidden figure.
+  // Hidden shapes: out of view as any hidden figure, so the line goes to the window's edge.
   actor->hide();
   prepare(2);
-  EXPECT_FALSE(placer.place(frame, measure).shown);
+  EXPECT_TRUE(placer.place(frame, measure).at_edge);
 }
 
 TEST_F(BubblePlacerTest, TheMouthsClosedImageIsTheOneLookedUp) {

@@ -124,6 +124,99 @@ std::uint64_t BubblePlacer::layout_key(const BubbleFrame& f, const Rect2& face, 
   return h.value();
 }
 
+std::vector<Rect2> BubblePlacer::obstacles(const BubbleFrame& f, BubblePlacement& out) {
+  std::vector<Rect2> list;
+  for (const auto& [id, r] : projection_.interactive_rects()) {
+    list.push_back(r);
+    out.interactive_protection[id] = r;
+  }
+  for (const ScreenControl& c : f.controls) {
+    const Rect2 r = c.rect.grow(kControlMargin);
+    list.push_back(r);
+    out.interactive_protection["ui_" + c.id] = r;
+  }
+  if (const auto* actors = projection_.world().actors) {
+    for (const auto& [id, node] : *actors) {
+      const std::vector<Rect2>& rects = projection_.actor_rects(id);
+      out.actor_protection[id] = rects;
+      for (const Rect2& r : body_obstacles(rects, kBodyMargin)) list.push_back(r);
+    }
+  }
+  return list;
+}
+
+BubblePlacement BubblePlacer::place_at_edge(const BubbleFrame& f, const TextMeasure& measure, BubblePlacement out,
+                                            const Rect2& safe, float width, float maximum, const std::string& actor,
+                                            const Rect2& face, std::uint64_t key) {
+  if (edge_layout_ && edge_layout_->first == key) {
+    BubblePlacement kept = edge_layout_->second;
+    kept.searched = false;
+    return kept;
+  }
+  const glm::vec2 window = f.window;
+  const glm::vec2 centre = window * 0.5f;
+  // Which way the friend is: the face in view, else the head projected, else (behind the
+  // camera) the side it lies on; with no figure at all, above.
+  glm::vec2 toward(centre.x, -1.0f);
+  if (face.has_area()) {
+    toward = face.center();
+  } else if (const std::vector<glm::vec3> points = projection_.speech_points(actor); !points.empty() && projection_.ready()) {
+    glm::vec3 average(0.0f);
+    for (const glm::vec3& p : points) average += p;
+    average /= static_cast<float>(points.size());
+    const ProjectionView& view = projection_.view();
+    if (is_behind(view, average)) {
+      const bool left = glm::dot(average - view.eye, view.right) < 0.0f;
+      toward = {left ? -window.x : 2.0f * window.x, centre.y};
+    } else {
+      toward = project_to_window(view, average);
+    }
+  }
+  const glm::vec2 lean = (toward - centre) / glm::max(centre, glm::vec2(1.0f));
+  const WindowEdge side = std::fabs(lean.x) >= std::fabs(lean.y) ? (lean.x < 0.0f ? WindowEdge::left : WindowEdge::right)
+                                                                  : (lean.y < 0.0f ? WindowEdge::top : WindowEdge::bottom);
+  glm::vec2 focus = glm::clamp(toward, safe.position, safe.end());
+  if (side == WindowEdge::left) focus.x = safe.left();
+  if (side == WindowEdge::right) focus.x = safe.right();
+  if (side == WindowEdge::top) focus.y = safe.top();
+  if (side == WindowEdge::bottom) focus.y = safe.bottom();
+
+  out.searched = true;
+  out.at_edge = true;
+  out.name = actor;
+  out.edge = side;
+  out.anchor_policy = "offscreen-edge";
+  out.anchor_target = focus;
+  const float name_height = std::ceil(measure.wrapped_height(actor, 1.0e4f, kEdgeNameSize));
+  const float name_width = measure.line_width(actor, kEdgeNameSize) + 36.0f;
+  BubbleSearchInput in;
+  in.kind = BubbleSpeakerKind::edge;
+  in.window = window;
+  in.safe = safe;
+  in.obstacles = obstacles(f, out);
+  in.focus = focus;
+  in.edge = side;
+  in.preferred_width = std::max(width, std::min(name_width, maximum));
+  in.maximum_width = maximum;
+  in.height_for = [&](float w) { return measured_height(measure, f.text, w) + name_height; };
+  const BubbleSearchResult found = search_bubble(in);
+  out.candidates = found.candidates;
+  out.shown = true;
+  out.fit = found.fit;  // without a place it stays transparent rather than cover anything
+  out.tail = found.fit;
+  if (found.fit) {
+    out.rect = found.rect;
+    out.target = found.tip;
+  } else {
+    const glm::vec2 extent(std::max(width, std::min(name_width, maximum)), in.height_for(width));
+    out.rect = Rect2(glm::vec2(safe.center().x - extent.x * 0.5f, safe.top()), extent);
+    out.target = focus;
+    out.anchor_policy = "offscreen-edge-no-room";
+  }
+  edge_layout_ = std::make_pair(key, out);
+  return out;
+}
+
 BubblePlacement BubblePlacer::place(const BubbleFrame& f, const TextMeasure& measure) {
   BubblePlacement out;
   const glm::vec2 window = f.window;
@@ -167,13 +260,9 @@ BubblePlacement BubblePlacer::place(const BubbleFrame& f, const TextMeasure& mea
                          screen.has_point(face.center()) && !contains(f.speaker, "画外");
 
   if (follows && !on_screen) {
-    out.shown = false;
-    out.fit = false;
     out.speaker_placement = "offscreen";
-    out.anchor_policy = "actor-hidden-offscreen";
-    out.anchor_target = glm::vec2(window.x * 0.5f, window.y - 42.0f);
-    forget_layout();
-    return out;
+    layout_key_.reset();  // the place beside the friend is searched again on turning back
+    return place_at_edge(f, measure, out, safe, width, maximum, actor, Rect2(), layout_key(f, face, minimum_width));
   }
 
   // Where it goes unless the search finds better.
@@ -226,22 +315,7 @@ BubblePlacement BubblePlacer::place(const BubbleFrame& f, const TextMeasure& mea
     in.kind = on_screen ? BubbleSpeakerKind::on_screen : upper ? BubbleSpeakerKind::upper_voice : BubbleSpeakerKind::narration;
     in.window = window;
     in.safe = safe;
-    for (const auto& [id, r] : projection_.interactive_rects()) {
-      in.obstacles.push_back(r);
-      out.interactive_protection[id] = r;
-    }
-    for (const ScreenControl& c : f.controls) {
-      const Rect2 r = c.rect.grow(kControlMargin);
-      in.obstacles.push_back(r);
-      out.interactive_protection["ui_" + c.id] = r;
-    }
-    if (const auto* actors = projection_.world().actors) {
-      for (const auto& [id, node] : *actors) {
-        const std::vector<Rect2>& rects = projection_.actor_rects(id);
-        out.actor_protection[id] = rects;
-        for (const Rect2& r : body_obstacles(rects, kBodyMargin)) in.obstacles.push_back(r);
-      }
-    }
+    in.obstacles = obstacles(f, out);
     in.face = face;
     in.speaker_body = body;
     in.focus = on_screen ? face.center() : upper ? glm::vec2(window.x * 0.5f, safe.top()) : glm::vec2(window.x * 0.5f, safe.bottom());
@@ -256,6 +330,12 @@ BubblePlacement BubblePlacer::place(const BubbleFrame& f, const TextMeasure& mea
       chosen_extent = found.rect.size;
       if (on_screen) target = found.tip;
     }
+  }
+  // No room beside the friend: the line goes to the window's edge rather than unseen.
+  if (follows && !fit) {
+    layout_key_ = key;
+    layout_ = {position, chosen_extent, target, fit, true};
+    return place_at_edge(f, measure, out, safe, width, maximum, actor, face, key);
   }
 
   // Inside the safe area, top-left first.

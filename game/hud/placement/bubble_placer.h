@@ -21,6 +21,8 @@ namespace yt::game {
 inline constexpr const char* kPlayerName = "唐若衡";
 inline constexpr float kControlMargin = 8.0f;
 inline constexpr float kBodyMargin = 8.0f;
+// The friend's name on a bubble at the window's edge.
+inline constexpr int kEdgeNameSize = 24;
 
 // A visible screen control the bubble keeps clear of.
 struct ScreenControl {
@@ -51,6 +53,11 @@ struct BubblePlacement {
   bool tail = false;
   bool narration = false;
   bool fit = false;
+  // At the window's edge for a friend out of view: the bubble shows the friend's name above
+  // the text (its height is counted in `rect`) and its tail points out of the window.
+  bool at_edge = false;
+  std::string name;
+  WindowEdge edge = WindowEdge::left;
   bool searched = false;  // a new search ran (the inputs changed)
   int candidates = 0;
   // Set when the document panel's bottom anchor must come up to make room below it.
@@ -110,7 +117,10 @@ class BubblePlacer {
   // Places the bubble for this frame; the projection must be prepared for the frame.
   BubblePlacement place(const BubbleFrame& frame, const TextMeasure& measure);
   // Drops the stored layout: the next placement searches again.
-  void forget_layout() { layout_key_.reset(); }
+  void forget_layout() {
+    layout_key_.reset();
+    edge_layout_.reset();
+  }
   std::optional<std::uint64_t> layout_key() const { return layout_key_; }
 
  private:
@@ -122,12 +132,20 @@ class BubblePlacer {
     bool pointer_safe = true;
   };
   std::uint64_t layout_key(const BubbleFrame& frame, const Rect2& face, float minimum_width) const;
+  // The visible bodies, objects and controls the bubble keeps clear of, recorded in `out`.
+  std::vector<Rect2> obstacles(const BubbleFrame& frame, BubblePlacement& out);
+  // The bubble at the window edge nearest the speaker `actor` (whose face rectangle, if it is
+  // in view, is `face`), found by the same search; `out` holds the diagnostics so far.
+  BubblePlacement place_at_edge(const BubbleFrame& frame, const TextMeasure& measure, BubblePlacement out,
+                                const Rect2& safe, float width, float maximum, const std::string& actor,
+                                const Rect2& face, std::uint64_t key);
   void remember_text(const TextMeasure& measure, const std::string& text);
   float measured_height(const TextMeasure& measure, const std::string& text, float width);
 
   ActorProjection projection_;
   std::optional<std::uint64_t> layout_key_;
   StoredLayout layout_;
+  std::optional<std::pair<std::uint64_t, BubblePlacement>> edge_layout_;
   // Heights of the current text by width: the text changes far less often than the frame.
   std::string measured_text_;
   const void* measured_by_ = nullptr;

@@ -38,8 +38,32 @@ std::vector<glm::vec2> anchors_for(const BubbleSearchInput& in, float width, flo
     }
     case BubbleSpeakerKind::upper_voice: return {{in.focus.x - width * 0.5f, in.safe.top()}};
     case BubbleSpeakerKind::narration: return {{in.focus.x - width * 0.5f, in.safe.bottom() - required}};
+    case BubbleSpeakerKind::edge:
+      switch (in.edge) {
+        case WindowEdge::left: return {{in.safe.left(), in.focus.y - required * 0.5f}};
+        case WindowEdge::right: return {{in.safe.right() - width, in.focus.y - required * 0.5f}};
+        case WindowEdge::top: return {{in.focus.x - width * 0.5f, in.safe.top()}};
+        case WindowEdge::bottom: return {{in.focus.x - width * 0.5f, in.safe.bottom() - required}};
+      }
   }
   return {};
+}
+
+// How far the bubble's outer side lies from the safe area's edge it hugs.
+float off_edge(const Rect2& rect, const Rect2& safe, WindowEdge edge) {
+  switch (edge) {
+    case WindowEdge::left: return rect.left() - safe.left();
+    case WindowEdge::right: return safe.right() - rect.right();
+    case WindowEdge::top: return rect.top() - safe.top();
+    case WindowEdge::bottom: return safe.bottom() - rect.bottom();
+  }
+  return 0.0f;
+}
+
+bool crosses_any(const std::array<glm::vec2, 3>& triangle, const std::vector<Rect2>& obstacles) {
+  for (const Rect2& o : obstacles)
+    if (triangle_overlaps_rect(triangle, o)) return true;
+  return false;
 }
 
 // The first tail tip that reaches the speaker without crossing anything; none if none does.
@@ -61,15 +85,7 @@ bool find_tip(const BubbleSearchInput& in, const Rect2& rect, glm::vec2* tip) {
   for (const Tip& t : tips) {
     if (!window.has_point(t.point) || rect.has_point(t.point)) continue;
     if (length(t.point - tail_start(rect, t.point)) < 10.0f) continue;
-    const auto triangle = tail_triangle(rect, t.point);
-    bool crosses = false;
-    for (const Rect2& o : in.obstacles) {
-      if (triangle_overlaps_rect(triangle, o)) {
-        crosses = true;
-        break;
-      }
-    }
-    if (crosses) continue;
+    if (crosses_any(tail_triangle(rect, t.point), in.obstacles)) continue;
     *tip = t.point;
     return true;
   }
@@ -77,6 +93,18 @@ bool find_tip(const BubbleSearchInput& in, const Rect2& rect, glm::vec2* tip) {
 }
 
 }  // namespace
+
+glm::vec2 edge_tip(const Rect2& rect, WindowEdge edge, glm::vec2 window, glm::vec2 toward) {
+  const float y = std::clamp(toward.y, rect.top(), rect.bottom());
+  const float x = std::clamp(toward.x, rect.left(), rect.right());
+  switch (edge) {
+    case WindowEdge::left: return {kEdgeTipInset, y};
+    case WindowEdge::right: return {window.x - kEdgeTipInset, y};
+    case WindowEdge::top: return {x, kEdgeTipInset};
+    case WindowEdge::bottom: return {x, window.y - kEdgeTipInset};
+  }
+  return toward;
+}
 
 BubbleSearchResult search_bubble(const BubbleSearchInput& in) {
   BubbleSearchResult result;
@@ -94,6 +122,9 @@ BubbleSearchResult search_bubble(const BubbleSearchInput& in) {
     return it->second;
   };
   const bool on_screen = in.kind == BubbleSpeakerKind::on_screen;
+  const bool at_edge = in.kind == BubbleSpeakerKind::edge;
+  const float edge_reach =
+      kEdgeReach * (in.edge == WindowEdge::left || in.edge == WindowEdge::right ? in.window.x : in.window.y);
   const glm::vec2 shifts[5] = {{0, 0}, {-24, 0}, {24, 0}, {0, -24}, {0, 24}};
   std::unordered_set<Rect2, RectHash> seen;
   float best = std::numeric_limits<float>::infinity();
@@ -118,6 +149,7 @@ BubbleSearchResult search_bubble(const BubbleSearchInput& in) {
           // camera still has room beside it (from its centre, nothing beside a face wider
           // than 160 pixels would ever be near enough).
           if (on_screen && distance_between(candidate, in.face) > kFaceReach) continue;
+          if (at_edge && off_edge(candidate, in.safe, in.edge) > edge_reach) continue;
           const glm::vec2 c = candidate.center();
           float rough;
           if (on_screen) {
@@ -133,6 +165,10 @@ BubbleSearchResult search_bubble(const BubbleSearchInput& in) {
           glm::vec2 tip(0.0f);
           if (on_screen) {
             if (!find_tip(in, candidate, &tip)) continue;
+            score += 0.6f * length(tip - tail_start(candidate, tip));
+          } else if (at_edge) {
+            tip = edge_tip(candidate, in.edge, in.window, in.focus);
+            if (crosses_any(tail_triangle(candidate, tip), in.obstacles)) continue;
             score += 0.6f * length(tip - tail_start(candidate, tip));
           }
           if (!(score < best)) continue;
