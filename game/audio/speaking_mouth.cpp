@@ -1,5 +1,6 @@
 #include "game/audio/speaking_mouth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -59,6 +60,12 @@ void SpeakingMouth::update(double t, bool playing) {
   // Seven frames a second of the voice's own time, so the mouth pauses and resumes with it.
   const int frame = static_cast<int>(std::floor(t * 7.0)) % static_cast<int>(seq.size());
   image_->texture = seq[static_cast<size_t>(frame)];
+}
+
+bool SpeakingMouth::animating(const std::string& voice_id) const {
+  if (!image_ || image_alive_.expired() || voice_id_ != voice_id) return false;
+  auto it = frames_.find(closed_);
+  return it != frames_.end() && std::find(it->second.begin(), it->second.end(), image_->texture) != it->second.end();
 }
 
 void SpeakingMouth::close() {

@@ -30,6 +30,9 @@ class SpeakingMouth {
   void update(double voice_seconds, bool playing);
   void close();
   const std::string& voice_id() const { return voice_id_; }
+  // Whether the utterance is being animated on a figure that still shows one of its frames
+  // (false once the menu closed the mouth, the room was rebuilt or the picture was changed).
+  bool animating(const std::string& voice_id) const;
 
  private:
   std::map<std::string, std::vector<std::string>> frames_;

@@ -174,6 +174,11 @@ class GameController {
   void _update_hover(glm::vec2 window_point);
   void _handle_effect(const Effect& effect);
   void idle_blink_tick(double dt);
+  // The speaking mouth follows the voice that plays, picking the figure up again after the
+  // menu closed it or a rebuild replaced it.
+  void follow_voice_with_mouth();
+  // Space or Enter belongs to the line running over an open paper, not to the reader's buttons.
+  bool line_runs_over_document() const;
   void update_reading_and_menu_state();
   glm::vec2 camera_angles() const;
   void set_camera_angles(glm::vec2 angles);
@@ -253,6 +258,9 @@ class GameController {
   void probe_checkpoint();
   void _volume_changed(double value, const std::string& bus);
   void refresh_menu_volumes();
+  // The eyes are shut or shutting for a transition (or a blink): a menu opened now would sit
+  // unseen under the lids.
+  bool eyes_shut_for_transition() const;
 
   // documents (main_documents.cpp)
   void _show_document(const Effect& effect);
@@ -343,6 +351,10 @@ class GameController {
   bool notice_action_done = false;
   float notice_offset = 0.0f;
   std::optional<nlohmann::ordered_json> checkpoint;
+  // The step index of a checkpoint found at start-up and not yet resumed: nothing is written
+  // over it until the player resumes it, starts a new game or plays past that step.
+  std::optional<long long> stored_step_guard_;
+  bool menu_request_held_ = false;  // the menu opens once the eyes are open again
   double save_status_time = 0.0;
   double blink_wait = 15.0;
   TweenHandle transition_tween;

@@ -18,6 +18,11 @@ namespace yt::game {
 
 void GameController::probe_checkpoint() {
   checkpoint = probe_checkpoint_file(checkpoint_path(), data_);
+  stored_step_guard_.reset();
+  if (checkpoint) {
+    const auto step = checkpoint->find("step_index");
+    stored_step_guard_ = step != checkpoint->end() && step->is_number() ? static_cast<long long>(step->get<double>()) : 0;
+  }
   hud_.resume_button->disabled = !checkpoint.has_value();
   hud_.resume_reason->set_visible(!checkpoint.has_value());
 }
@@ -30,6 +35,13 @@ void GameController::_save_checkpoint() {
 }
 
 bool GameController::_write_checkpoint(const nlohmann::ordered_json& record) {
+  if (stored_step_guard_) {
+    // The fresh game behind the start-up menu must not replace the game the player left.
+    const auto step = record.find("step_index");
+    const long long at = step != record.end() && step->is_number() ? static_cast<long long>(step->get<double>()) : -1;
+    if (at <= *stored_step_guard_) return false;
+    stored_step_guard_.reset();
+  }
   const std::filesystem::path path = checkpoint_path();
   std::string error;
   const FileWrite written = replace_file(path, checkpoint_file_text(record), &error);
@@ -47,6 +59,8 @@ bool GameController::_write_checkpoint(const nlohmann::ordered_json& record) {
 
 void GameController::_resume_checkpoint() {
   if (!checkpoint || !story_->restore_checkpoint(*checkpoint)) return;
+  stored_step_guard_.reset();
+  menu_request_held_ = false;
   if (opening_active) _cancel_opening();
   _cancel_line_audio();
   ++transition_version;
@@ -118,8 +132,22 @@ void GameController::refresh_menu_volumes() {
   }
 }
 
+bool GameController::eyes_shut_for_transition() const {
+  return memory_entry_active || memory_intro_sequence || _pose_pending || hud_.transition_image->visible() ||
+         hud_.eyelids->closure() > 0.001f;
+}
+
 void GameController::_toggle_menu() {
-  if (final_sentence || black_ending || opening_active) return;
+  if (final_sentence || black_ending || opening_active) {
+    menu_request_held_ = false;
+    return;
+  }
+  // Opening is held while the eyes are shut: the lids are drawn over the menu.
+  if (!paused && eyes_shut_for_transition()) {
+    menu_request_held_ = true;
+    return;
+  }
+  menu_request_held_ = false;
   if (guidance_) guidance_->dismiss();
   paused = !paused;
   _sync_look();

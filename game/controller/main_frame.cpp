@@ -44,6 +44,14 @@ void GameController::new_blink_wait() {
 
 // --- input ------------------------------------------------------------------------------------
 
+namespace {
+bool is_continue_key(int scancode) {
+  return scancode == SDL_SCANCODE_SPACE || scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+}
+}  // namespace
+
+bool GameController::line_runs_over_document() const { return reader_open_ && !lines.empty(); }
+
 void GameController::handle_sdl_event(const SDL_Event& event) {
   if (_touch_system_event(event)) return;
   const glm::vec2 size(static_cast<float>(app_.width()), static_cast<float>(app_.height()));
@@ -64,6 +72,12 @@ void GameController::handle_sdl_event(const SDL_Event& event) {
     hud_.click_feedback->pulse(ev->position);
   if (ev->kind == InputKind::mouse_motion) pointer_ = ev->position;
   _guidance_input(*ev);
+  // The reader gives its close button the keyboard focus; while a line runs over the paper
+  // the continue keys still move the line on and never press a reader button.
+  if (ev->kind == InputKind::key && is_continue_key(ev->scancode) && line_runs_over_document()) {
+    handle_input(*ev);
+    return;
+  }
   ui_tree_->layout();
   // A left press that went to the world keeps its motion and release, over controls too, so
   // that a drag across the footer goes on turning and a tap's release always arrives.
@@ -81,7 +95,7 @@ void GameController::handle_input(const InputEvent& ev) {
       escape();
       return;
     }
-    if (ev.scancode == SDL_SCANCODE_SPACE || ev.scancode == SDL_SCANCODE_RETURN || ev.scancode == SDL_SCANCODE_KP_ENTER) {
+    if (is_continue_key(ev.scancode)) {
       confirm();
       return;
     }
@@ -306,6 +320,28 @@ void GameController::idle_blink_tick(double dt) {
   hud_.eyelids->blink(tweens_);
 }
 
+void GameController::follow_voice_with_mouth() {
+  if (paused || document_shown() || black_ending) {
+    mouth_->close();
+    return;
+  }
+  const std::string& id = voice_->active_id();
+  if (voice_->is_playing() && !id.empty() && !mouth_->animating(id)) {
+    const nlohmann::json* record = voice_->record(id);
+    const auto text = [record](const char* key) {
+      return record && record->contains(key) && (*record)[key].is_string() ? (*record)[key].get<std::string>()
+                                                                           : std::string();
+    };
+    const std::string speaker = text("speaker");
+    std::string actor = text("actor");
+    if (actor.empty()) actor = speaker.substr(0, speaker.find("（"));
+    auto it = world_->actors.find(actor);
+    if (text("mode") == "spoken" && speaker.find("画外") == std::string::npos && it != world_->actors.end())
+      mouth_->start(it->second, id);
+  }
+  mouth_->update(voice_->playback_position(), voice_->is_playing());
+}
+
 void GameController::frame_work(double dt) {
   _advance_look(dt);
   if (memory_intro_sequence && !black_ending) {
@@ -326,10 +362,11 @@ void GameController::frame_work(double dt) {
     return;
   }
   if (final_sentence) return;
+  if (menu_request_held_ && !eyes_shut_for_transition()) _toggle_menu();
   update_reading_and_menu_state();
   if (save_status_time > 0.0) save_status_time = std::max(0.0, save_status_time - dt);
   hud_.save_status->set_text(save_status_time > 0.0 ? "进度已自动保存" : "");
-  if (!paused && !document_shown()) mouth_->update(voice_->playback_position(), voice_->is_playing());
+  follow_voice_with_mouth();
   idle_blink_tick(dt);
   _update_caption();
   _place_continue();

@@ -87,6 +87,7 @@ Task GameController::_begin_pose_line(PoseKind pose, bool play_audio) {
   hud_.dialogue_panel->hide();
   hud_.continue_button->hide();
   world_->set_speaker("");
+  hud_.eyelids->cancel_idle();
   const bool arrival = pose == PoseKind::arrival;
   if (arrival && play_audio) {
     _sync_sound_scene();
@@ -155,15 +156,8 @@ void GameController::_present_line(bool play_audio, bool action_done) {
   const bool last = line_index + 1 >= static_cast<int>(lines.size());
   hud_.continue_button->set_text(!last ? "继续　空格" : (story_->current_scene() != "S00" ? "继续观察" : "继续"));
   world_->set_speaker(line.speaker);
-  const bool inner = line.speaker.find("心声") != std::string::npos;
-  if (play_audio) {
-    if (voice_->play_line(line.speaker, line.text)) {
-      const std::string actor = line.speaker.substr(0, line.speaker.find("（"));
-      auto it = world_->actors.find(actor);
-      if (!inner && line.speaker.find("画外") == std::string::npos && it != world_->actors.end())
-        mouth_->start(it->second, voice_->active_id());
-    }
-  }
+  // The mouth picks the voice up in the frame's work (follow_voice_with_mouth).
+  if (play_audio) voice_->play_line(line.speaker, line.text);
 }
 
 Task GameController::_advance_stage(int version) {

@@ -21,6 +21,7 @@ void GameController::_enter_memory(const Effect& effect) {
   stop_tween(transition_tween);
   hud_.transition_image->hide();
   memory_entry_active = true;
+  hud_.eyelids->cancel_idle();  // a blink running now would open the eyes over the quote
   hud_.memory_curtain->hide();
   hud_.memory_caption->hide();
   _refresh_controls();
@@ -151,6 +152,7 @@ void GameController::_change_scene(const std::string& scene, std::optional<LineC
   const int version = ++transition_version;
   stop_tween(transition_tween);
   memory_entry_active = false;
+  hud_.eyelids->cancel_idle();
   hud_.memory_curtain->hide();
   hud_.memory_caption->hide();
   hud_.transition_image->clear_texture();

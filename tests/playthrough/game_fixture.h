@@ -10,15 +10,27 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+
 #include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/resources.h"
 #include "engine/platform/app.h"
+#include "engine/scene/camera3d.h"
+#include "engine/ui/button.h"
 #include "game/controller/game_controller.h"
+#include "game/documents/document_reader.h"
+#include "game/hud/widgets.h"
 #include "game/story/checkpoint.h"
 #include "game/story/story_data.h"
 #include "game/verify/check_run.h"
 #include "game/verify/game_driver.h"
+#include "game/world/world.h"
 
 namespace yt::game {
 
@@ -71,6 +83,111 @@ class GameFixture : public ::testing::Test {
     if (!drive.settle() || game_->story().current_step_id() != step_id)
       return ::testing::AssertionFailure() << "the game did not come to rest at " << step_id;
     return ::testing::AssertionSuccess();
+  }
+
+  // --- the player's devices: SDL events delivered at the next frame ----------------------------
+  void key(SDL_Scancode code, bool down) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(app_->window());
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    app_->push_event(e);
+  }
+  void press(SDL_Scancode code) {
+    key(code, true);
+    key(code, false);
+  }
+  void click(glm::vec2 at) {
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(app_->window());
+    e.motion.x = x;
+    e.motion.y = y;
+    app_->push_event(e);
+    for (bool down : {true, false}) {
+      SDL_zero(e);
+      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = SDL_GetWindowID(app_->window());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+      app_->push_event(e);
+    }
+  }
+  void click(const Control& control) { click(control.global_rect().center()); }
+
+  // A window point where a click picks the prop (through the same pick a click goes through).
+  std::optional<glm::vec2> point_on(const std::string& item) const {
+    const glm::vec2 size(static_cast<float>(app_->width()), static_cast<float>(app_->height()));
+    for (float y = 0.05f; y < 0.96f; y += 0.025f)
+      for (float x = 0.03f; x < 0.97f; x += 0.02f)
+        if (game_->_pick_object(size * glm::vec2(x, y)) == item) return size * glm::vec2(x, y);
+    return std::nullopt;
+  }
+  // Turns the view with the arrow keys towards the prop, as a player who knows where it lies
+  // would, until a click can pick it; `frames` runs the game on.
+  std::optional<glm::vec2> look_for(const std::string& item, const std::function<void(int)>& frames) {
+    for (int turn = 0; turn < 40; ++turn) {
+      if (auto at = point_on(item)) return at;
+      auto prop = game_->world().props.find(item);
+      if (prop == game_->world().props.end() || !prop->second) return std::nullopt;
+      Camera3D& camera = game_->camera();
+      camera.viewport_size = glm::vec2(game_->view_size());
+      const glm::vec3 where = prop->second->global_position();
+      glm::vec2 lean(-1.0f, 0.0f);  // behind: turn left
+      if (!camera.is_position_behind(where)) lean = camera.unproject_position(where) / camera.viewport_size - 0.5f;
+      std::vector<SDL_Scancode> held;
+      if (lean.x < -0.3f) held.push_back(SDL_SCANCODE_LEFT);
+      if (lean.x > 0.3f) held.push_back(SDL_SCANCODE_RIGHT);
+      if (lean.y < -0.3f) held.push_back(SDL_SCANCODE_UP);
+      if (lean.y > 0.3f || held.empty()) held.push_back(SDL_SCANCODE_DOWN);
+      for (SDL_Scancode k : held) key(k, true);
+      frames(4);
+      for (SDL_Scancode k : held) key(k, false);
+      frames(6);  // the view settles
+    }
+    return point_on(item);
+  }
+
+  // The document reader the game shows its papers and the phone in.
+  DocumentReaderUI* reader() const {
+    for (const auto& c : game_->hud().document_slot->children())
+      if (auto* r = dynamic_cast<DocumentReaderUI*>(c.get())) return r;
+    return nullptr;
+  }
+
+  // A visible button with this text under `root`, or null.
+  static Button* button_with_text(Control& root, const std::string& text) {
+    Button* found = nullptr;
+    root.visit([&](Node& n) {
+      if (auto* b = dynamic_cast<Button*>(&n); b && !found && b->text() == text && b->is_visible_in_tree()) found = b;
+    });
+    return found;
+  }
+
+  // A checkpoint as the game writes it, at a step with these memories' quotes already heard.
+  static nlohmann::json checkpoint_record(int step_index, const std::vector<std::string>& intros_seen = {}) {
+    nlohmann::json intros = nlohmann::json::object();
+    for (const std::string& key : intros_seen) intros[key] = true;
+    return {{"version", 1},
+            {"step_index", step_index},
+            {"evidence", nlohmann::json::object()},
+            {"documents_seen", nlohmann::json::object()},
+            {"response_ready", false},
+            {"flags", {{"papers_spread", false}, {"mu_beside", false}, {"zheng_arrived", false}, {"meal_finished", false}}},
+            {"case_read_early", false},
+            {"memory_intros_seen", intros}};
+  }
+  void store_checkpoint(const nlohmann::json& record) {
+    std::filesystem::create_directories(checkpoint_path().parent_path());
+    std::ofstream(checkpoint_path(), std::ios::binary) << record.dump();
   }
 
   glm::ivec2 window_{640, 400};  // a test may ask for another size before SetUp
