@@ -117,6 +117,7 @@ void GameController::apply_staged(const StagedAction& a, bool play_audio, bool* 
 Task GameController::run_glance(int version) {
   // A resume (or anything else that starts anew) raises the version: the glance then leaves
   // the camera and `busy` to whoever took over.
+  const auto taken_over = [this, version] { return transition_version != version; };
   auto turn_to = [this](glm::vec3 target_rot, double seconds) {
     auto t = make_tween();
     Camera3D* cam = camera_;
@@ -135,13 +136,13 @@ Task GameController::run_glance(int version) {
     const float yaw = glm::degrees(std::atan2(-off.x, -off.z));
     auto t = turn_to({pitch, yaw, 0.0f}, 0.45);
     co_await tasks_.finished(t);
-    if (transition_version != version) co_return;
+    if (taken_over()) co_return;
     co_await tasks_.seconds(0.35);
-    if (transition_version != version) co_return;
+    if (taken_over()) co_return;
   }
   auto back = turn_to({-10.0f, 0.0f, 0.0f}, 0.35);
   co_await tasks_.finished(back);
-  if (transition_version != version) co_return;
+  if (taken_over()) co_return;
   _sync_look();
   busy = false;
 }
