@@ -234,6 +234,10 @@ class GameController {
   // responses and staged actions (main_staging.cpp)
   void _play_advancement(const Effect& effect);
   void _stage_action(const std::string& text, bool play_audio);
+  // A staged look: the camera turns to a thing of the room (close_up_target) and the view it
+  // left is kept in `note_read_view`; the next staged line, or the end of the lines, puts it back.
+  void _close_up(const std::string& what);
+  void _end_close_up();
   void apply_staged(const StagedAction& action, bool play_audio, bool* rebuild);
   Task run_glance(int version);
   void _sync_study_pose();

@@ -229,6 +229,7 @@ void GameController::_next_line(bool automatic) {
     return;
   }
   _cancel_line_audio();
+  _end_close_up();  // a look staged by the last line ends with the lines
   lines.clear();
   hud_.dialogue_panel->hide();
   hud_.inner_caption->clear();

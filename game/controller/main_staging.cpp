@@ -7,6 +7,7 @@
 #include "game/audio/dialogue_voice.h"
 #include "game/audio/soundscape.h"
 #include "game/controller/game_controller.h"
+#include "game/world/close_ups.h"
 #include "game/world/world.h"
 
 namespace yt::game {
@@ -45,13 +46,25 @@ void GameController::_sync_sound_scene() {
   soundscape_->set_scene(std::string(story_->current_scene()), step);
 }
 
+void GameController::_end_close_up() {
+  if (!note_read_view) return;
+  camera_->set_global_transform(note_read_view->transform);
+  camera_->fov_degrees = note_read_view->fov;
+  note_read_view.reset();
+  _sync_look();
+}
+
+void GameController::_close_up(const std::string& what) {
+  const std::optional<CloseUp> target = close_up_target(*world_, what);
+  if (!target) return;
+  if (!note_read_view) note_read_view = SavedView{camera_->global_transform(), camera_->fov_degrees};
+  camera_->look_at(target->point);
+  camera_->fov_degrees = target->fov_degrees;
+  _sync_look();
+}
+
 void GameController::_stage_action(const std::string& text, bool play_audio) {
-  if (note_read_view) {
-    camera_->set_global_transform(note_read_view->transform);
-    camera_->fov_degrees = note_read_view->fov;
-    note_read_view.reset();
-    _sync_look();
-  }
+  _end_close_up();
   _sync_sound_scene();
   const std::string speaker =
       line_index < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(line_index)].speaker : std::string();
@@ -80,12 +93,10 @@ void GameController::apply_staged(const StagedAction& a, bool play_audio, bool* 
       world_->set_borrow_pose(false);
       if (Label3D* note = world_->find_label("BorrowNote")) {
         note->set_text("九点到屋");
-        note_read_view = SavedView{camera_->global_transform(), camera_->fov_degrees};
-        camera_->look_at(note->global_position());
-        camera_->fov_degrees = 46.0f;
-        _sync_look();
+        _close_up("note");
       }
       break;
+    case K::close_up: _close_up(a.value); break;
     case K::call_status:
       if (auto it = world_->props.find("phone"); it != world_->props.end()) {
         if (auto* label = dynamic_cast<Label3D*>(it->second->find_child("CallStatus"))) {

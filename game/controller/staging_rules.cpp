@@ -70,6 +70,9 @@ StagedActions staged_actions_for(const StagingContext& context, const std::strin
     } else if (text == "我来理一下牌。") {
       add(K::draw_cards, "shuffle");
       if (audio) add(K::cue, "card_shuffle");
+      add(K::close_up, "cards");
+    } else if (has(text, "扇开推到桌子中间")) {
+      add(K::close_up, "cards");  // the shuffled stack lies at the table's far right
     } else if (has(text, "五人各取一张")) {
       add(K::draw_cards, "dealt");
       if (audio) {
@@ -78,6 +81,8 @@ StagedActions staged_actions_for(const StagingContext& context, const std::strin
       }
     }
   }
+  // The last thought of the game night looks at the television and its selection screen.
+  if (c.current_scene == "S04" && c.current_step == "P06" && has(text, "他看屏幕")) add(K::close_up, "television");
   if (in_practice_memory(c) && has_any(text, {"翻开的正是黑桃五", "摊开手里的牌，是方块七"})) {
     c.practice_face_revealed = true;
     add(K::reveal_practice_card);

@@ -39,6 +39,7 @@ struct StagedAction {
     notice_corner_show,
     notice_hide_and_glance,
     voice,               // play the utterance `value`
+    close_up,            // turn the camera to `value` ("cards", "television") until the next line
   };
   Kind kind;
   std::string value;

@@ -46,6 +46,7 @@ std::string action_name(const StagedAction& a) {
     case K::notice_corner_show: return "notice_corner";
     case K::notice_hide_and_glance: return "notice_hide_glance";
     case K::voice: return "voice:" + a.value;
+    case K::close_up: return "close_up:" + a.value;
   }
   return "?";
 }
@@ -75,7 +76,7 @@ void walk(const Json& lines, const std::string& sequence, StagingContext c, Scri
     for (const auto& a : staged.actions) {
       note(action_name(a));
       apply_flag(c, a);
-      if (a.kind == StagedAction::Kind::note_close_up) c.note_view_active = true;
+      if (a.kind == StagedAction::Kind::note_close_up || a.kind == StagedAction::Kind::close_up) c.note_view_active = true;
       if (a.kind == StagedAction::Kind::reveal_practice_card) c.practice_face_revealed = true;
     }
     if (const std::string cue = game::completed_cue_for(c.staging_step, text); !cue.empty()) note("then:" + cue);
@@ -143,9 +144,11 @@ TEST(StoryWalkthrough, EveryStagedMomentHappensWhereTheStoryMeansIt) {
       {"P01.lines[4]", "pose:writing note_close_up cue:pen_write voice:story_steps_0_lines_4_character_recitation"},
       {"P01.lines[5]", "pose:note_view"},
       {"P04.lines[2]", "pose:dealing cards:shown"},
-      {"P04.lines[4]", "pose:dealing cards:shuffle cue:card_shuffle"},
+      {"P04.lines[4]", "pose:dealing cards:shuffle cue:card_shuffle close_up:cards"},
+      {"P04.lines[5]", "pose:note_view close_up:cards"},
       {"P04.lines[6]", "pose:dealing cards:dealt cue:card_take cue:card_flip"},
       {"P05A.lines[3]", "pose:flipping reveal_card cue:card_flip"},
+      {"P06.lines[11]", "close_up:television"},
       {"P05A.lines[5]", "cue:pen_write"},
       {"P05A.after[0]", "pose:moving mu_beside=1"},
       {"P05A.after[2]", "cue:paper_turn papers_spread=1"},

@@ -114,6 +114,37 @@ TEST(StagedActions, NoteCloseUpRecitesOnlyWithAudio) {
   EXPECT_EQ(staged_actions_for(c, "他在便笺上写下一行字。", "演出", false).actions.size(), 1u);
 }
 
+// Staged looks follow what the line speaks of: the shuffled stack at the table's far end, the
+// game-night television; only in their memory and step.
+TEST(StagedActions, LooksTurnToTheCardsAndTheTelevision) {
+  StagingContext draw;
+  draw.current_scene = "S01";
+  draw.current_step = "P04";
+  StagingContext night;
+  night.current_scene = "S04";
+  night.current_step = "P06";
+  struct Row {
+    const StagingContext* context;
+    const char* text;
+    const char* look;  // "" for none
+  };
+  const Row rows[] = {
+      {&draw, "我来理一下牌。", "cards"},
+      {&draw, "他把牌收拢，洗了两遍，扇开推到桌子中间。", "cards"},
+      {&draw, "苏晴拿出四张二和一张鬼牌，一字摊在桌上。", ""},
+      {&draw, "五人各取一张，同时翻开。", ""},
+      {&night, "他让她的时候，从来不看她。他看屏幕。", "television"},
+      {&draw, "他看屏幕。", ""},
+      {&night, "扇开推到桌子中间", ""},
+  };
+  for (const Row& r : rows) {
+    std::string look;
+    for (const StagedAction& a : staged_actions_for(*r.context, r.text, "演出", true).actions)
+      if (a.kind == K::close_up) look = a.value;
+    EXPECT_EQ(look, r.look) << r.text;
+  }
+}
+
 TEST(CompletedCue, KeysAndDishes) {
   EXPECT_EQ(completed_cue_for("P05B", "她把钥匙放进盘里。"), "keys_in_tray");
   EXPECT_EQ(completed_cue_for("P06", "大家收碗。"), "dishes_light");

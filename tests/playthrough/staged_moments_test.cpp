@@ -18,6 +18,7 @@
 #include "game/story/story_data.h"
 #include "game/verify/check_run.h"  // checkpoint_at_step
 #include "game/verify/game_driver.h"
+#include "game/world/close_ups.h"
 #include "game/world/world.h"
 #include "tests/playthrough/game_fixture.h"
 
@@ -92,7 +93,7 @@ TEST_F(StagedMoments, TheWritingLineBlinksWritesTheNoteLooksAtItAndTheNextLineLo
   const glm::vec3 forward = -glm::vec3(camera.global_transform()[2]);
   const glm::vec3 to_note = glm::normalize(note->global_position() - camera.global_position());
   EXPECT_GT(glm::dot(glm::normalize(forward), to_note), 0.9999f) << "the view is not on the note";
-  EXPECT_FLOAT_EQ(camera.fov_degrees, 46.0f);
+  EXPECT_FLOAT_EQ(camera.fov_degrees, NOTE_CLOSE_UP_FOV);  // close enough to read the note
   // The next line turns the view back to where it was before the note.
   ASSERT_TRUE(drive_->step_until(
       [&] {

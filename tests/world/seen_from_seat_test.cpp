@@ -8,8 +8,12 @@
 #include "engine/core/resources.h"
 #include "engine/scene/sprite3d.h"
 #include "engine/scene/visual_instance.h"
+#include "engine/render/image.h"
 #include "game/verify/world_run.h"
+#include "game/world/character_visual.h"
+#include "game/world/close_ups.h"
 #include "game/world/node_helpers.h"
+#include "game/world/practice_cards.h"
 
 namespace yt::test {
 namespace {
@@ -105,6 +109,100 @@ TEST_F(SeenFromTheSeat, SofaFiguresSitOnTheSeatFrontWithNoGapAndNoOverlap) {
       EXPECT_TRUE(seat_there) << who << ": a gap between the body and the seat at (" << x << ", " << cy << ")";
     }
   }
+}
+
+Image image_file(const std::string& path) {
+  Image img;
+  std::string error;
+  const auto file = ResourceRoots::standard().resolve(path, &error);
+  if (!file || !load_image(*file, &img, &error)) ADD_FAILURE() << path << ": " << error;
+  return img;
+}
+
+// Where a pixel of a figure quad's image lands in the world.
+glm::vec3 figure_pixel_world(const Sprite3D& quad, glm::vec2 pixel) {
+  game::FigureEntry e;
+  e.region = quad.region;
+  e.contact_pixel = pixel;
+  e.pixel_size = quad.look.pixel_size;
+  e.flip_h = quad.look.flip_h;
+  return glm::vec3(quad.global_transform() * glm::vec4(game::contact_offset(e), 1.0f));
+}
+
+// Each line of the draw in the cabin shows its cards from the seat: laid out in a row, the
+// shuffled stack (the line turns the view to it) and the five dealt cards, with the small joker
+// in 苏晴's raised hand. A card is seen when taking it away changes the picture.
+TEST_F(SeenFromTheSeat, EachLineOfTheDrawShowsItsCards) {
+  constexpr float kTableTop = 0.8575f;
+  run.world->build("S01", {}, "P04");
+  struct Phase {
+    const char* name;
+    bool look;  // the line looks at the cards
+  };
+  for (const Phase& phase : {Phase{"shown", false}, Phase{"shuffle", true}, Phase{"dealt", false}}) {
+    run.world->stage_draw_cards(phase.name);
+    run.game_camera();
+    if (phase.look) {
+      const auto target = game::close_up_target(*run.world, "cards");
+      ASSERT_TRUE(target) << phase.name;
+      run.camera->look_at(target->point);
+      run.camera->fov_degrees = target->fov_degrees;
+    }
+    const Image all = run.draw();
+    Node3D* set = game::node3d_at(run.world->room, "DrawCards");
+    ASSERT_NE(set, nullptr);
+    int shown = 0;
+    for (const char* owner : game::DRAW_CARD_OWNERS) {
+      Node3D* card = game::node3d_at(set, owner);
+      if (!card || !card->visible()) continue;
+      ++shown;
+      // In the stack the cards lie on each other: the stack is seen as a whole, over its top card.
+      const bool stack = std::string(phase.name) == "shuffle";
+      if (stack && owner != std::string("苏晴")) continue;
+      const Image without_card = without(stack ? *set : *card);
+      int changed = 0;
+      for (int y = 0; y < all.height; ++y)
+        for (int x = 0; x < all.width; ++x) changed += differs(all, without_card, x, y);
+      // The card's face as the eye sees it: its top face projected, by the shoelace formula.
+      const auto box = game::world_mesh_bounds(*card);
+      ASSERT_TRUE(box);
+      const glm::vec2 c[4] = {run.project({box->position.x, box->end().y, box->position.z}),
+                              run.project({box->end().x, box->end().y, box->position.z}),
+                              run.project({box->end().x, box->end().y, box->end().z}),
+                              run.project({box->position.x, box->end().y, box->end().z})};
+      float area = 0.0f;
+      for (int k = 0; k < 4; ++k) area += c[k].x * c[(k + 1) % 4].y - c[(k + 1) % 4].x * c[k].y;
+      area = std::abs(area) * 0.5f;
+      EXPECT_GE(changed, 0.7f * area) << phase.name << ": of the card of " << owner << " " << changed << " of "
+                                      << area << " pixels show";
+    }
+    EXPECT_EQ(shown, std::string(phase.name) == "dealt" ? 4 : 5) << phase.name;  // she holds hers
+  }
+  // The joker and the hand that holds it: the pixels where her holding picture differs from her
+  // seated one, as drawn from the seat.
+  Node3D* su = run.world->actors.at("苏晴");
+  auto* quad = dynamic_cast<Sprite3D*>(su->find_child("CharacterVisual"));
+  ASSERT_NE(quad, nullptr);
+  ASSERT_TRUE(su->meta("holding_small_joker").as_bool());
+  const Image holding = image_file(quad->texture);
+  const Image seated = image_file(run.world->character_data["memories"]["S01"][0].value("path", ""));
+  ASSERT_EQ(run.world->character_data["memories"]["S01"][0].value("id", ""), "苏晴");
+  ASSERT_TRUE(holding.width == seated.width && holding.height == seated.height && holding.width > 0);
+  const Image all = run.draw();
+  const Image no_su = without(*quad);
+  int joker = 0, seen = 0;
+  for (int y = 0; y < holding.height; y += 2)
+    for (int x = 0; x < holding.width; x += 2) {
+      const size_t i = (static_cast<size_t>(y) * holding.width + x) * 4;
+      if (holding.rgba[i + 3] < 128 || !differs(holding, seated, x, y)) continue;
+      const glm::vec3 world = figure_pixel_world(*quad, {x + 0.5f, y + 0.5f});
+      if (world.y < kTableTop + 0.03f) continue;  // her arm below the table edge is hidden by it
+      ++joker;
+      const glm::vec2 at = run.project(world);
+      seen += differs(all, no_su, int(at.x), int(at.y));
+    }
+  ASSERT_GT(joker, 50);
+  EXPECT_GE(seen, joker * 8 / 10) << "of the joker in her hand " << seen << " of " << joker << " samples are seen";
 }
 
 }  // namespace

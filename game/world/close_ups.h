@@ -1,0 +1,34 @@
+#pragma once
+// Where a staged look of a memory turns the camera, so the player can follow what a line speaks
+// of: the note 苏晴 writes in the cabin, the draw cards 韩屿 shuffles, the game-night television.
+// The look turns the camera to `point` (world up) and narrows the view to `fov_degrees`, close
+// enough that the thing, and text on it, reads through the screen filter.
+#include <optional>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+namespace yt::game {
+
+class Room;
+
+struct CloseUp {
+  glm::vec3 point{0.0f};
+  float fov_degrees = 48.0f;
+};
+
+// Field of view of the note close-up: "九点到屋" lying on the table a metre away shows each
+// character some 50 window pixels tall at 1280×800.
+inline constexpr float NOTE_CLOSE_UP_FOV = 9.0f;
+// Field of view of the look at the shuffled draw cards: the stack, 8 cm across, shows with 苏晴
+// and 郑绮 beside it.
+inline constexpr float CARDS_CLOSE_UP_FOV = 30.0f;
+// Field of view of the look at the game-night television from the back of the room: the
+// selection text on its screen about as tall.
+inline constexpr float TELEVISION_CLOSE_UP_FOV = 15.0f;
+
+// "note" (the written label "BorrowNote"), "cards" (the middle of the drawing cards on show) or
+// "television" (the selection screen); nothing when the room has no such thing.
+std::optional<CloseUp> close_up_target(const Room& world, const std::string& what);
+
+}  // namespace yt::game
