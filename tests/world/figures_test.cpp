@@ -11,20 +11,11 @@
 #include "game/world/character_visual.h"
 #include "game/world/node_helpers.h"
 #include "game/world/study_visual.h"
+#include "tests/world/figure_pixels.h"
 #include "tests/world/world_fixture.h"
 
 namespace yt::test {
 namespace {
-
-// Where the contact pixel of the figure quad lands in the world.
-glm::vec3 contact_world(const Sprite3D& quad, glm::vec2 contact_pixel) {
-  game::FigureEntry e;
-  e.region = quad.region;
-  e.contact_pixel = contact_pixel;
-  e.pixel_size = quad.look.pixel_size;
-  e.flip_h = quad.look.flip_h;
-  return glm::vec3(quad.global_transform() * glm::vec4(game::contact_offset(e), 1.0f));
-}
 
 glm::vec2 source_contact(const Sprite3D& quad) {
   const auto& a = quad.meta("source_contact_pixel").as_array();
@@ -41,7 +32,7 @@ TEST_F(WorldTest, SeatedFriendsRestOnTheirSeatsAndFaceTheEye) {
   world->build("S00", flags({"zheng_arrived"}), "P06");
   for (const char* who : {"韩暮", "郑绮"}) {
     Sprite3D& quad = seated_visual(*world, who);
-    const glm::vec3 contact = contact_world(quad, source_contact(quad));
+    const glm::vec3 contact = figure_pixel_world(quad, source_contact(quad));
     const glm::vec3 seat = world->study_visual->actors.at(who)->global_position();
     EXPECT_NEAR(contact.x, seat.x, 1e-4) << who;
     EXPECT_NEAR(contact.z, seat.z, 1e-4) << who;
@@ -76,7 +67,7 @@ TEST_F(WorldTest, StandingBesideWithAStandingImagePutsTheFeetOnTheFloor) {
   EXPECT_NEAR(han->position().x, -1.85f, 1e-5);
   EXPECT_FALSE(han->meta("missing_standing_pose").as_bool());
   Sprite3D& quad = seated_visual(*world, "韩暮");
-  EXPECT_NEAR(contact_world(quad, source_contact(quad)).y, 0.0f, 1e-4);
+  EXPECT_NEAR(figure_pixel_world(quad, source_contact(quad)).y, 0.0f, 1e-4);
 }
 
 TEST_F(WorldTest, StandingBesideWithoutAStandingImageKeepsTheSeatHeight) {
@@ -88,7 +79,7 @@ TEST_F(WorldTest, StandingBesideWithoutAStandingImageKeepsTheSeatHeight) {
   EXPECT_NEAR(han->rotation_degrees().y, 55.0f, 1e-4);
   EXPECT_TRUE(han->meta("missing_standing_pose").as_bool());
   Sprite3D& quad = seated_visual(*world, "韩暮");
-  EXPECT_GT(contact_world(quad, source_contact(quad)).y, 0.4f);
+  EXPECT_GT(figure_pixel_world(quad, source_contact(quad)).y, 0.4f);
 }
 
 TEST_F(WorldTest, WithoutACharacterIndexTheBuiltInStudyImagesAreUsed) {
@@ -116,13 +107,8 @@ TEST_F(WorldTest, HiddenZhengQiHasNoSpeechBoundsAndWholeBoundsStopAtTheTable) {
 
 // The topmost painted pixel of a figure quad (alpha at least one half, inside its region).
 glm::vec2 painted_top_pixel(const Sprite3D& quad) {
-  Image image;
-  std::string error;
-  const auto file = ResourceRoots::standard().resolve(quad.texture, &error);
-  if (!file || !load_image(*file, &image, &error)) {
-    ADD_FAILURE() << quad.texture << ": " << error;
-    return {0, 0};
-  }
+  const Image image = resource_image(quad.texture);
+  if (image.width == 0) return {0, 0};
   const glm::ivec4 r(quad.region);
   for (int y = r.y; y < r.y + r.w; ++y) {
     int first = -1, last = -1;
@@ -149,8 +135,8 @@ TEST_F(WorldTest, StandingFriendsInTheStudyAreLifeSize) {
   for (const StandingCase& c : cases) {
     world->build("S00", c.flags, c.step);
     Sprite3D& quad = seated_visual(*world, c.who);
-    EXPECT_NEAR(contact_world(quad, source_contact(quad)).y, 0.0f, 1e-4) << c.who;
-    const float height = contact_world(quad, painted_top_pixel(quad)).y;
+    EXPECT_NEAR(figure_pixel_world(quad, source_contact(quad)).y, 0.0f, 1e-4) << c.who;
+    const float height = figure_pixel_world(quad, painted_top_pixel(quad)).y;
     EXPECT_GE(height, 1.55f) << c.who;
     EXPECT_LE(height, 1.9f) << c.who << " stands taller than a person";
   }
@@ -163,9 +149,9 @@ TEST_F(WorldTest, AFriendStandingBesideThePlayerShowsHisFaceWhenTurnedTo) {
   world->build("S00", flags({"mu_beside"}), "P05A");
   Sprite3D& quad = seated_visual(*world, "韩暮");
   const glm::vec2 top_pixel = painted_top_pixel(quad);
-  const glm::vec3 top = contact_world(quad, top_pixel);
+  const glm::vec3 top = figure_pixel_world(quad, top_pixel);
   // The eyes sit about 11 cm under the crown; the knees at seat height.
-  const glm::vec3 face = contact_world(quad, top_pixel + glm::vec2(0, 0.11f / quad.look.pixel_size));
+  const glm::vec3 face = figure_pixel_world(quad, top_pixel + glm::vec2(0, 0.11f / quad.look.pixel_size));
   const glm::vec3 knees(face.x, 0.5f, face.z);
   const glm::vec3 to = face - game::StudyVisual::EYE;
   const float yaw = std::clamp(glm::degrees(std::atan2(-to.x, -to.z)), -70.0f, 70.0f);  // the look's limits
@@ -218,7 +204,7 @@ TEST_F(PaintedFigures, MirroredFigureContactPixelLandsOnTheMarker) {
     Node3D* su = world->actors.at("苏晴");
     auto* quad = dynamic_cast<Sprite3D*>(su->find_child("CharacterVisual"));
     ASSERT_NE(quad, nullptr);
-    const glm::vec3 landed = contact_world(*quad, e.contact_pixel);
+    const glm::vec3 landed = figure_pixel_world(*quad, e.contact_pixel);
     EXPECT_NEAR(glm::distance(landed, at), 0.0f, 1e-4) << mirrored;
     EXPECT_EQ(quad->look.flip_h, mirrored);
     EXPECT_TRUE(su->meta("static_sprite").as_bool());

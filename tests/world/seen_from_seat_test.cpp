@@ -14,6 +14,7 @@
 #include "game/world/close_ups.h"
 #include "game/world/node_helpers.h"
 #include "game/world/practice_cards.h"
+#include "tests/world/figure_pixels.h"
 
 namespace yt::test {
 namespace {
@@ -111,24 +112,6 @@ TEST_F(SeenFromTheSeat, SofaFiguresSitOnTheSeatFrontWithNoGapAndNoOverlap) {
   }
 }
 
-Image image_file(const std::string& path) {
-  Image img;
-  std::string error;
-  const auto file = ResourceRoots::standard().resolve(path, &error);
-  if (!file || !load_image(*file, &img, &error)) ADD_FAILURE() << path << ": " << error;
-  return img;
-}
-
-// Where a pixel of a figure quad's image lands in the world.
-glm::vec3 figure_pixel_world(const Sprite3D& quad, glm::vec2 pixel) {
-  game::FigureEntry e;
-  e.region = quad.region;
-  e.contact_pixel = pixel;
-  e.pixel_size = quad.look.pixel_size;
-  e.flip_h = quad.look.flip_h;
-  return glm::vec3(quad.global_transform() * glm::vec4(game::contact_offset(e), 1.0f));
-}
-
 // Each line of the draw in the cabin shows its cards from the seat: laid out in a row, the
 // shuffled stack (the line turns the view to it) and the five dealt cards, with the small joker
 // in 苏晴's raised hand. A card is seen when taking it away changes the picture.
@@ -184,8 +167,8 @@ TEST_F(SeenFromTheSeat, EachLineOfTheDrawShowsItsCards) {
   auto* quad = dynamic_cast<Sprite3D*>(su->find_child("CharacterVisual"));
   ASSERT_NE(quad, nullptr);
   ASSERT_TRUE(su->meta("holding_small_joker").as_bool());
-  const Image holding = image_file(quad->texture);
-  const Image seated = image_file(run.world->character_data["memories"]["S01"][0].value("path", ""));
+  const Image holding = resource_image(quad->texture);
+  const Image seated = resource_image(run.world->character_data["memories"]["S01"][0].value("path", ""));
   ASSERT_EQ(run.world->character_data["memories"]["S01"][0].value("id", ""), "苏晴");
   ASSERT_TRUE(holding.width == seated.width && holding.height == seated.height && holding.width > 0);
   const Image all = run.draw();
