@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/demo/ui_demo.h"
 #include "game/demo/world_demo.h"
 #include "game/hud/window_icon.h"
+#include "game/settings/player_settings.h"
 #include "game/verify/release_check.h"
 
 namespace {
@@ -159,13 +161,22 @@ int main(int argc, char** argv) {
 
   // A player's start fits the window to the screen; a size asked for, a screenshot or a
   // fixed clock (tests) keep the window exactly as asked.
-  args.app.fit_to_display = !args.window_size_given && args.app.screenshot_path.empty() && args.app.fixed_dt <= 0;
+  const bool players_window = !args.window_size_given && args.app.screenshot_path.empty() && args.app.fixed_dt <= 0;
+  args.app.fit_to_display = players_window;
+  // The player's settings; the window they last had comes back on a player's start.
+  std::unique_ptr<yt::game::SettingsStore> settings;
+  if (args.demo.empty()) settings = std::make_unique<yt::game::SettingsStore>(yt::game::SettingsStore::standard_path());
+  if (settings && players_window && settings->settings().window_width > 0) {
+    args.app.width = settings->settings().window_width;
+    args.app.height = settings->settings().window_height;
+  }
   std::string error;
   auto app = yt::App::open(args.app, &error);
   if (!app) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  if (settings && players_window && settings->settings().fullscreen) app->toggle_fullscreen();
   yt::game::apply_window_icon(*app);
   if (args.demo == "audio") return yt::game::run_audio_demo(*app, args.play_file);
   if (args.demo == "3d") return yt::game::run_3d_demo(*app);
@@ -175,6 +186,7 @@ int main(int argc, char** argv) {
   if (args.demo == "hud") return yt::game::run_hud_demo(*app, args.demo_item);
   yt::game::GameOptions options;
   options.new_game = args.new_game;
+  options.settings = settings.get();
   // A fixed clock needs sound that follows it, not the wall clock.
   options.headless_audio = args.app.fixed_dt > 0;
   return yt::game::run_game(*app, options);

@@ -83,6 +83,12 @@ fs::path user_data_dir() {
   return fs::path(".yetan");
 }
 
+fs::path user_config_dir() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "yetan";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "yetan";
+  return fs::path(".yetan");
+}
+
 bool read_file(const fs::path& path, std::string* out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

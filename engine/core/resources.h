@@ -34,6 +34,8 @@ class ResourceRoots {
 
 // The per-user data folder: $XDG_DATA_HOME/yetan, else ~/.local/share/yetan.
 std::filesystem::path user_data_dir();
+// The per-user configuration folder: $XDG_CONFIG_HOME/yetan, else ~/.config/yetan.
+std::filesystem::path user_config_dir();
 
 // Reads a whole file; false with *error when it cannot.
 bool read_file(const std::filesystem::path& path, std::string* out, std::string* error = nullptr);

@@ -94,6 +94,24 @@ double DialogueVoice::duration(const std::string& speaker, const std::string& te
   return stream ? stream->length() : 0.0;
 }
 
+bool DialogueVoice::replay_id(const std::string& id) {
+  stop_replay();
+  const AudioStream* stream = recording(id);
+  if (!stream) return false;
+  if (!replay_player_) replay_player_ = std::make_unique<AudioPlayer>(engine_, "Dialogue", "DialogueReplay");
+  replay_player_->set_stream(stream->copy());
+  replay_player_->play();
+  replay_id_ = id;
+  return true;
+}
+
+void DialogueVoice::stop_replay() {
+  if (replay_player_) replay_player_->stop();
+  replay_id_.clear();
+}
+
+bool DialogueVoice::replay_playing() const { return replay_player_ && replay_player_->playing(); }
+
 void DialogueVoice::cancel() {
   player_->stop();
   active_id_.clear();

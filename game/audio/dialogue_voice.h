@@ -47,6 +47,12 @@ class DialogueVoice {
   double playback_position() const;
   void seek(double seconds);
   void set_paused(bool paused);
+  // Plays an utterance again (the history of lines) on a player of its own on the same bus,
+  // leaving the line's own playback, its position and its events untouched.
+  bool replay_id(const std::string& id);
+  void stop_replay();
+  bool replay_playing() const;
+  const std::string& replaying_id() const { return replay_id_; }
   // Emits line_finished for an utterance that reached its end this frame.
   void update();
 
@@ -63,6 +69,8 @@ class DialogueVoice {
   // stream marks one that failed to load (logged once).
   std::map<std::string, AudioStream> streams_;
   std::unique_ptr<AudioPlayer> player_;
+  std::unique_ptr<AudioPlayer> replay_player_;
+  std::string replay_id_;
   // The recording of an utterance, or null when it has none.
   const AudioStream* recording(const std::string& id);
   std::string text_of(const std::string& id) const;

@@ -22,11 +22,15 @@
 #include "engine/input/display_metrics.h"
 #include "engine/input/press_drag.h"
 #include "engine/render/canvas.h"
+#include "game/controller/auto_advance.h"
 #include "game/controller/look_spring.h"
+#include "game/controller/prop_focus.h"
 #include "game/controller/reveal.h"
 #include "game/controller/staging_rules.h"
 #include "game/hud/hud.h"
+#include "game/hud/line_history.h"
 #include "game/hud/placement/bubble_placer.h"
+#include "game/settings/player_settings.h"
 #include "game/story/effect.h"
 #include "game/story/story_state.h"
 #include "game/touch/touch_layout.h"
@@ -63,6 +67,8 @@ struct GameOptions {
   bool new_game = false;
   bool headless_audio = false;  // use the null audio device (tests)
   const ResourceRoots* roots = nullptr;  // default: ResourceRoots::standard()
+  // The player's settings and their file; null: the defaults, kept for this run only.
+  SettingsStore* settings = nullptr;
 };
 
 inline constexpr glm::ivec2 WORLD_SIZE{640, 400};
@@ -172,6 +178,8 @@ class GameController {
   void _stop_turning();
   void _advance_look(double dt);
   void _update_hover(glm::vec2 window_point);
+  // "<name>　·　查看" for a prop, empty for none.
+  std::string hover_text_for(const std::string& id) const;
   void _handle_effect(const Effect& effect);
   void idle_blink_tick(double dt);
   // The speaking mouth follows the voice that plays, picking the figure up again after the
@@ -394,6 +402,55 @@ class GameController {
   bool quit_requested_ = false;
   bool restart_requested_ = false;
   double time_ = 0.0;
+
+  // --- the history of lines (main_history.cpp) --------------------------------------------
+ public:
+  const std::vector<HistoryEntry>& line_history() const { return line_history_; }
+  bool history_open() const { return history_open_; }
+  void open_history();
+  void close_history();
+  void replay_history_line(int index);
+
+ private:
+  void record_line(const std::string& speaker, const std::string& text, const std::string& thought);
+  // Holds or frees what the pause menu holds: the voice, the doorbell, sequences, animations.
+  void hold_sequences(bool hold);
+  std::vector<HistoryEntry> line_history_;
+  bool history_open_ = false;
+  bool history_over_menu_ = false;  // opened from the pause menu, which comes back on close
+
+  // --- props without a mouse (main_frame.cpp) ---------------------------------------------
+ public:
+  // The pickable props a click could pick now, nearest to the view's centre first.
+  std::vector<PropInView> props_in_view();
+  // Tab / Shift+Tab: selects the next (or previous) prop in view, shown as a hover shows it.
+  void cycle_prop(bool forward);
+  // The phone's home page or one of its two records is open in the reader.
+  bool phone_on_show() const;
+  // Tab over the phone: the other record (from the home page, the first or the last).
+  void cycle_phone_record(bool forward);
+
+ private:
+  // --- auto-advance (main_lines.cpp) ---------------------------------------------------------
+  void auto_advance_tick(double dt);
+  AutoAdvanceClock auto_clock_;
+
+  // --- the player's settings (main_settings.cpp) ------------------------------------------
+ public:
+  const PlayerSettings& settings() const { return settings_->settings(); }
+  bool auto_advance_on() const { return settings_->settings().auto_advance; }
+  void set_auto_advance(bool on);
+
+ private:
+  // Puts the kept settings on the sounds, the filter and the menu (start-up).
+  void apply_settings();
+  // Something the player set changed: written a moment later (a dragged slider writes once).
+  void settings_changed();
+  void settings_tick(double dt);
+  void window_resized(int width, int height);
+  SettingsStore own_settings_;
+  SettingsStore* settings_ = &own_settings_;
+  double settings_save_in_ = -1.0;
 
   // --- player guidance and the touch overlay (main_guidance.cpp, main_touch.cpp) ----------
  public:

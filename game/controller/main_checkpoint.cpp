@@ -94,6 +94,7 @@ void GameController::_resume_checkpoint() {
   for (Control* c : hud_.hud_group) c->show();
   lines.clear();
   line_done = {};
+  line_history_.clear();  // the history starts again with the resumed game
   memory_cursor.clear();
   pending_object.clear();
   staging_step.clear();
@@ -120,6 +121,8 @@ void GameController::_new_game() {
 
 void GameController::_volume_changed(double value, const std::string& bus) {
   soundscape_->set_bus_volume(bus, value);
+  settings_->settings().volumes[bus] = value;
+  settings_changed();
   if (auto it = hud_.volume_values.find(bus); it != hud_.volume_values.end())
     it->second->set_text(std::to_string(static_cast<int>(std::lround(value * 100))) + "%");
 }
@@ -137,6 +140,17 @@ bool GameController::eyes_shut_for_transition() const {
          hud_.eyelids->closure() > 0.001f;
 }
 
+void GameController::hold_sequences(bool hold) {
+  voice_->set_paused(hold);
+  soundscape_->set_doorbells_paused(hold);
+  // Every running sequence and animation holds while the menu is open.
+  tweens_.set_paused(hold);
+  tasks_.set_paused(hold);
+  const std::initializer_list<const TweenHandle*> held = {&transition_tween, &action_tween, &hud_.eyelids->idle_tween()};
+  for (const TweenHandle* t : held)
+    hold ? TweenRunner::pause(*t) : TweenRunner::resume(*t);
+}
+
 void GameController::_toggle_menu() {
   if (final_sentence || black_ending || opening_active) {
     menu_request_held_ = false;
@@ -149,24 +163,18 @@ void GameController::_toggle_menu() {
   }
   menu_request_held_ = false;
   if (guidance_) guidance_->dismiss();
+  if (history_open_) close_history();  // the menu stands alone; the history goes first
   paused = !paused;
   _sync_look();
   if (paused) {
     mouth_->close();
     refresh_menu_volumes();
   }
-  voice_->set_paused(paused);
-  soundscape_->set_doorbells_paused(paused);
   hud_.menu->set_visible(paused);
   hud_.menu_backdrop->set_visible(paused);
   _refresh_controls();
   _stop_turning();
-  // Every running sequence and animation holds while the menu is open.
-  tweens_.set_paused(paused);
-  tasks_.set_paused(paused);
-  const std::initializer_list<const TweenHandle*> held = {&transition_tween, &action_tween, &hud_.eyelids->idle_tween()};
-  for (const TweenHandle* t : held)
-    paused ? TweenRunner::pause(*t) : TweenRunner::resume(*t);
+  hold_sequences(paused);
 }
 
 }  // namespace yt::game

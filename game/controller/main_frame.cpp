@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_engine.h"
@@ -99,6 +100,26 @@ void GameController::handle_input(const InputEvent& ev) {
       confirm();
       return;
     }
+    if (ev.scancode == SDL_SCANCODE_TAB) {
+      const bool forward = (ev.modifiers & KMOD_SHIFT) == 0;
+      phone_on_show() ? cycle_phone_record(forward) : cycle_prop(forward);
+      return;
+    }
+    if (ev.scancode == SDL_SCANCODE_L) {
+      history_open_ ? close_history() : open_history();
+      return;
+    }
+    if (ev.scancode == SDL_SCANCODE_A && !paused) {
+      set_auto_advance(!auto_advance_on());
+      const glm::vec2 middle(static_cast<float>(app_.width()) * 0.5f, static_cast<float>(app_.height()) * 0.5f);
+      hud_.click_feedback->hint(auto_advance_on() ? "自动播放：开" : "自动播放：关", middle);
+      return;
+    }
+  }
+  // The wheel turned up over the game (no document or list took it) opens the history.
+  if (ev.kind == InputKind::mouse_wheel && ev.wheel.y > 0.0f && !paused) {
+    open_history();
+    return;
   }
   if (ev.kind == InputKind::mouse_button && ev.button == mouse_right) {
     turning = ev.pressed && !document_shown() && !paused;
@@ -124,7 +145,9 @@ void GameController::handle_input(const InputEvent& ev) {
 
 void GameController::escape() {
   if (black_ending || final_sentence || opening_active) return;
-  if (paused) {
+  if (history_open_) {
+    close_history();
+  } else if (paused) {
     _toggle_menu();
   } else if (document_shown()) {
     _close_document();
@@ -227,9 +250,52 @@ void GameController::_update_hover(glm::vec2 p) {
     return;
   }
   hovered_object = _pick_object(p);
-  std::string name(data_->object_name(hovered_object));
-  if (name.empty() && hovered_object == "watch") name = "自己的旧表";
-  hover_text_ = name.empty() ? std::string() : name + "　·　查看";
+  hover_text_ = hover_text_for(hovered_object);
+}
+
+std::string GameController::hover_text_for(const std::string& id) const {
+  std::string name(data_->object_name(id));
+  if (name.empty() && id == "watch") name = "自己的旧表";
+  return name.empty() ? std::string() : name + "　·　查看";
+}
+
+std::vector<PropInView> GameController::props_in_view() {
+  std::vector<PropInView> found;
+  const Rect2 display = hud_.world_display->global_rect();
+  const glm::vec2 view(pixel_world_->size());
+  camera_->viewport_size = view;
+  for (CollisionShape3D* shape : collect_shapes(*world_)) {
+    const CollisionObject3D* body = shape->body();
+    const std::string id = body ? body->meta("item_id").as_string() : std::string();
+    if (id.empty() || std::any_of(found.begin(), found.end(), [&](const PropInView& p) { return p.id == id; })) continue;
+    const glm::vec3 centre(shape->global_transform() * glm::vec4(shape->shape.local_aabb().center(), 1.0f));
+    if (camera_->is_position_behind(centre)) continue;
+    const glm::vec2 point = display.position + camera_->unproject_position(centre) / view * display.size;
+    // In view means a click there picks it: inside the eyes, not behind something else.
+    if (_pick_object(point) == id) found.push_back({id, point});
+  }
+  return order_from_centre(std::move(found), display.center());
+}
+
+void GameController::cycle_prop(bool forward) {
+  if (busy || _stage_pending || paused || document_shown() || hud_.notice_panel->visible() || story_->ended()) return;
+  const std::string id = step_prop(props_in_view(), pending_object, forward);
+  if (id.empty()) return;
+  pending_object = id;
+  hovered_object = id;
+  hover_text_ = hover_text_for(id);
+  _refresh_controls();
+}
+
+bool GameController::phone_on_show() const {
+  return document_shown() && (active_document.empty() || active_document == "chat" || active_document == "call");
+}
+
+void GameController::cycle_phone_record(bool forward) {
+  if (paused || busy || dialogue_shown()) return;
+  // Two records: either direction goes to the other one; from the home page, the first.
+  const char* next = active_document == "chat" ? "call" : active_document == "call" ? "chat" : (forward ? "chat" : "call");
+  _switch_document(next);
 }
 
 bool GameController::accepts_props() const { return !busy && !_stage_pending && !paused && !story_->ended(); }
@@ -285,6 +351,7 @@ void GameController::update(double dt) {
   tweens_.step(dt);
   tasks_.step(dt);
   frame_work(dt);
+  settings_tick(dt);
   _guidance_frame(dt);
   _touch_frame();
   _update_pointer_look(dt);
@@ -299,7 +366,7 @@ void GameController::update_reading_and_menu_state() {
   hud_.document_backdrop->set_visible(reading);
   const bool show_hud = !reading && !paused && !black_ending;
   for (Control* c : hud_.hud_group) c->set_visible(show_hud);
-  hud_.menu_backdrop->set_visible(paused);
+  hud_.menu_backdrop->set_visible(paused && !history_open_);
   if (paused) hud_.response_button->hide();
   if (reading || paused) {
     topic_text_.clear();
@@ -370,6 +437,7 @@ void GameController::frame_work(double dt) {
   idle_blink_tick(dt);
   _update_caption();
   _place_continue();
+  auto_advance_tick(dt);
   _place_auxiliary_text();
   _place_inner_caption();
   _layout_notice();

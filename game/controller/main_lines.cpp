@@ -141,6 +141,7 @@ void GameController::_present_line(bool play_audio, bool action_done) {
     hud_.dialogue_panel->set_visible(!stage_thought.empty());
     hud_.continue_button->hide();
     world_->set_speaker("");
+    if (play_audio) record_line(line.speaker, line.text, stage_thought);
     if (!action_done) _stage_action(line.text, play_audio);
     _stage_pending = true;
     const int version = _line_version;
@@ -157,7 +158,10 @@ void GameController::_present_line(bool play_audio, bool action_done) {
   hud_.continue_button->set_text(!last ? "继续　空格" : (story_->current_scene() != "S00" ? "继续观察" : "继续"));
   world_->set_speaker(line.speaker);
   // The mouth picks the voice up in the frame's work (follow_voice_with_mouth).
-  if (play_audio) voice_->play_line(line.speaker, line.text);
+  if (play_audio) {
+    record_line(line.speaker, line.text, {});
+    voice_->play_line(line.speaker, line.text);
+  }
 }
 
 Task GameController::_advance_stage(int version) {
@@ -240,6 +244,16 @@ void GameController::_next_line(bool automatic) {
   else
     _refresh_controls();
   if (!cue.empty()) soundscape_->play_cue(cue);
+}
+
+void GameController::auto_advance_tick(double dt) {
+  if (!auto_advance_on() || paused) return;
+  // What the player could continue now with Space; never the response, a document or a return.
+  const bool on_show = !lines.empty() && (dialogue_shown() || hud_.inner_caption->showing());
+  const bool can = on_show && !_stage_pending && !_pose_pending && !busy && !memory_entry_active && !final_sentence &&
+                   !black_ending;
+  const std::string& text = bubble_speaker == "演出" ? stage_thought : full_line_text;
+  if (auto_advance_step(auto_clock_, _line_version, can, voice_->is_playing(), text, dt)) _next_line();
 }
 
 void GameController::_after_speech() {

@@ -53,6 +53,7 @@ Task GameController::run_memory_entry(Effect effect, int version) {
     memory_intro_voice_id = voice_->resolve(quote.speaker, quote.text);
     memory_intro_cues = quote_cues(memory_intro_voice_id);
     memory_intro_rest = entry_lines;
+    record_line(quote.speaker, quote.text, {});
     memory_intro_key = key;
     memory_intro_version = version;
     _hide_cinematic_hud();

@@ -60,6 +60,7 @@ GameController::GameController(App& app, const GameOptions& options)
     : app_(app), options_(options), roots_(options.roots ? *options.roots : ResourceRoots::standard()) {}
 
 GameController::~GameController() {
+  if (settings_save_in_ >= 0.0) settings_->save();  // a change of the last half second
   tasks_.cancel_all();
   connections_.clear();
 }
@@ -118,6 +119,12 @@ void GameController::_build_ui() {
   actions.feedback_bounds = [this](const std::string& text) { return _feedback_bounds(text); };
   actions.reading_backdrop_click = [this] { _reading_backdrop_click(); };
   actions.close_document = [this] { _close_document(); };
+  actions.filter_toggled = [this](bool on) {
+    settings_->settings().screen_filter = on;
+    settings_changed();
+  };
+  actions.auto_advance_toggled = [this](bool on) { set_auto_advance(on); };
+  actions.open_history = [this] { open_history(); };
   build_hud(*ui_root_, hud_, actions, [this](const std::string& bus) { return soundscape_->bus_volume(bus); }, roots_);
   document_panel_ = hud_.document_slot->add<DocumentReaderUI>();
   document_panel_->set_geometry(0.19f, 0.81f, 0.12f, 0.87f);
@@ -127,6 +134,8 @@ void GameController::_build_ui() {
   for (const StepRecord& step : data_->steps)
     if (step.id == "P02")
       document_panel_->identity()->configure(document_panel_->photo_image(), document_panel_->photo_viewport(), photo_people(step.lines));
+  connections_.push_back(hud_.history->replay_requested.connect([this](int i) { replay_history_line(i); }));
+  connections_.push_back(hud_.history->close_requested.connect([this] { close_history(); }));
   ui_tree_ = std::make_unique<UiTree>(ui_root_.get());
   canvas_renderer_ = std::make_unique<CanvasRenderer>();
 }
@@ -168,6 +177,7 @@ void GameController::startup() {
       voice_->line_started.connect([this](const std::string& id, const std::string&) { _caption_started(id); }));
 
   _build_ui();
+  apply_settings();
 
   // The first study.
   reset_visual_flags();

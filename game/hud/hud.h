@@ -26,6 +26,7 @@ class Eyelids;
 class EyeView;
 class ClickFeedback;
 class InnerMonologue;
+class HistoryPanel;
 
 // What the widgets' buttons do; the controller fills these in.
 struct HudActions {
@@ -41,6 +42,8 @@ struct HudActions {
   std::function<void()> close_document;
   std::function<void()> reading_backdrop_click;
   std::function<void(bool)> filter_toggled;
+  std::function<void(bool)> auto_advance_toggled;
+  std::function<void()> open_history;
   // Where a click hint of a text may go (window pixels; empty: no room). Without one, hints
   // sit centred above the footer.
   std::function<Rect2(const std::string&)> feedback_bounds;
@@ -89,10 +92,13 @@ struct Hud {
   MenuEntries* menu_box = nullptr;  // the menu's entries, top to bottom
   Button* resume_button = nullptr;
   Label* resume_reason = nullptr;
+  CheckButton* auto_advance_toggle = nullptr;  // "自动播放"
+  Button* history_button = nullptr;          // "回顾"
   std::map<std::string, HSlider*> volume_sliders;  // by bus name
   std::map<std::string, Label*> volume_values;
   CheckButton* filter_toggle = nullptr;
   Button* exit_button = nullptr;
+  HistoryPanel* history = nullptr;  // the history of lines, above the menu, hidden
 
   ColorRect* curtain = nullptr;
   ColorRect* memory_curtain = nullptr;

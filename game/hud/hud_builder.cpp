@@ -8,6 +8,7 @@
 #include "engine/ui/style_box.h"
 #include "engine/ui/text_layout.h"
 #include "game/hud/hud.h"
+#include "game/hud/history_panel.h"
 #include "game/hud/hud_styles.h"
 #include "game/hud/pixel_font.h"
 #include "game/hud/ui_skin.h"
@@ -280,6 +281,19 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   reset_view->set_name("ResetView");
   Button* new_game = _button(*menu_box, "新游戏（清除当前进度）", actions.new_game);
   new_game->set_name("NewGame");
+  // The player's comforts, side by side in one row: auto-advance and the history of lines.
+  auto* comforts = menu_box->add<HBoxContainer>("Comforts");
+  comforts->separation = static_cast<int>(MenuEntries::kPairGap);
+  hud.auto_advance_toggle = comforts->add<CheckButton>("AutoAdvance", "自动播放");
+  hud.auto_advance_toggle->toggle_mode = true;
+  hud.auto_advance_toggle->focus_mode = FocusMode::none;
+  hud.auto_advance_toggle->custom_minimum_size.y = 42;
+  hud.auto_advance_toggle->size_flags_horizontal = size_expand_fill;
+  if (actions.auto_advance_toggled)
+    keep_connection(*hud.auto_advance_toggle, hud.auto_advance_toggle->toggled.connect(actions.auto_advance_toggled));
+  hud.history_button = _button(*comforts, "回顾", actions.open_history);
+  hud.history_button->set_name("History");
+  hud.history_button->size_flags_horizontal = size_expand_fill;
   const std::pair<const char*, const char*> rows[] = {
       {"配乐", "Music"}, {"环境", "Ambience"}, {"音效", "SFX"}, {"配音", "Dialogue"}};
   std::vector<Control*> volume_rows;
@@ -319,12 +333,23 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   menu_box->pair(close_menu, hud.resume_button, MenuArrangement::paired);
   menu_box->pair(reset_view, new_game, MenuArrangement::paired);
   menu_box->pair(hud.filter_toggle, hud.exit_button, MenuArrangement::paired);
+  // Until an overlay lays the menu out, its entries fold to the room below the menu's top.
+  menu_box->fit_by_itself([root, menu] {
+    glm::vec2 chrome(0.0f);
+    if (auto style = menu->get_theme_stylebox("panel")) chrome = style->minimum_size();
+    const glm::vec2 window = root->size();
+    return glm::vec2(std::floor(window.x * 0.36f) - chrome.x, std::floor(window.y * 0.9f) - chrome.y);
+  });
   // The menu takes its look from the skin's variation, not from the panel style above.
   menu->theme_type_variation = "MenuPanel";
   menu->remove_theme_stylebox_override("panel");
   hud.return_button->theme_type_variation = "SubtleButton";
   hud.response_button->theme_type_variation = "PrimaryButton";
   hud.exit_button->theme_type_variation = "ExitButton";
+
+  hud.history = root->add<HistoryPanel>();
+  hud.history->z_index = 11;
+  hud.history->hide();
 
   hud.save_status = _label(*root, "", 24, kMuted);
   hud.save_status->set_name("SaveStatus");

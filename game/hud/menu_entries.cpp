@@ -16,9 +16,19 @@ void MenuEntries::pair(Control* first, Control* second, MenuArrangement from) {
 }
 
 void MenuEntries::set_form(MenuForm form) {
+  room_ = nullptr;
   if (form == form_) return;
+  apply_form(form);
+  update_minimum_size();
+}
+
+void MenuEntries::apply_form(MenuForm form) const {
   form_ = form;
-  separation = form.separation;
+  const_cast<MenuEntries*>(this)->separation = form.separation;
+}
+
+void MenuEntries::fit_by_itself(std::function<glm::vec2()> room) {
+  room_ = std::move(room);
   update_minimum_size();
 }
 
@@ -83,7 +93,10 @@ MenuForm MenuEntries::fitting_form(glm::vec2 room) const {
   return lowest ? *lowest : forms().front();
 }
 
-glm::vec2 MenuEntries::get_minimum_size() const { return minimum_size_in(form_); }
+glm::vec2 MenuEntries::get_minimum_size() const {
+  if (room_) apply_form(fitting_form(room_()));
+  return minimum_size_in(form_);
+}
 
 void MenuEntries::arrange_children() {
   const float width = size().x;
@@ -110,6 +123,11 @@ void MenuEntries::hash_minimum_size_inputs(FrameHash& h) const {
   h.add(static_cast<int>(form_.arrangement));
   h.add(form_.separation);
   h.add(static_cast<unsigned>(pairs_.size()));
+  if (room_) {
+    const glm::vec2 room = room_();
+    h.add(room.x);
+    h.add(room.y);
+  }
 }
 
 }  // namespace yt::game

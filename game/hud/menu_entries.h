@@ -7,6 +7,7 @@
 //   auto* entries = menu->add<MenuEntries>("Box");
 //   entries->pair(volume_a, volume_b, MenuArrangement::paired_volumes);
 //   entries->set_form(entries->fitting_form(room));   // each layout, with the menu's room
+#include <functional>
 #include <vector>
 
 #include "engine/ui/container.h"
@@ -34,7 +35,12 @@ class MenuEntries : public VBoxContainer {
   void pair(Control* first, Control* second, MenuArrangement from);
 
   const MenuForm& form() const { return form_; }
+  // Sets the form from outside (the touch overlay, which knows the menu's room); the entries
+  // stop choosing their own.
   void set_form(MenuForm form);
+  // Lets the entries choose their own form, the first that fits the room `room` gives, each
+  // time they are measured (a menu that no overlay lays out).
+  void fit_by_itself(std::function<glm::vec2()> room);
   // The forms in the order they are tried: the column with its own spacing first.
   static const std::vector<MenuForm>& forms();
   // The size the visible entries need in `form`.
@@ -62,8 +68,11 @@ class MenuEntries : public VBoxContainer {
   };
   std::vector<Row> rows(MenuArrangement arrangement) const;
 
+  void apply_form(MenuForm form) const;
+
   std::vector<Pair> pairs_;
-  MenuForm form_;
+  mutable MenuForm form_;
+  std::function<glm::vec2()> room_;
 };
 
 }  // namespace yt::game

@@ -5,5 +5,6 @@
 #include "game/hud/comic_bubble.h"
 #include "game/hud/eye_view.h"
 #include "game/hud/eyelids.h"
+#include "game/hud/history_panel.h"
 #include "game/hud/inner_monologue.h"
 #include "game/hud/world_filter.h"

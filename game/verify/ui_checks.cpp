@@ -187,10 +187,10 @@ CheckResult check_ui(const CheckContext& context) {
   std::vector<std::string> entries;
   for (const auto& child : hud.menu_box->children()) entries.push_back(text_of(*child));
   const std::vector<std::string> expected = {"暂歇片刻", "继续", "继续上次进度", "还没有可恢复的自动存档", "视线回正",
-                                             "新游戏（清除当前进度）", "row:配乐", "row:环境", "row:音效", "row:配音",
-                                             "复古粗像素滤镜", "离开游戏"};
+                                             "新游戏（清除当前进度）", "row:自动播放", "row:配乐",
+                                             "row:环境", "row:音效", "row:配音", "复古粗像素滤镜", "离开游戏"};
   if (entries != expected) reasons.push_back("the menu's entries are not the game's, in order");
-  else examined.push_back("the menu lists its twelve entries in order, the filter toggle above \"离开游戏\"");
+  else examined.push_back("the menu lists its thirteen entries in order, the filter toggle above \"离开游戏\"");
   const bool saved = std::filesystem::exists(context.user_data_dir / "checkpoint.json");
   if (hud.resume_button->disabled == saved || hud.resume_reason->visible() == saved)
     reasons.push_back(std::string("with") + (saved ? "" : "out") + " a checkpoint the resume entry reads wrong");

@@ -32,8 +32,10 @@ class BuiltHud : public ::testing::Test {
     for (const auto& child : hud.menu_box->children()) {
       if (auto* b = dynamic_cast<Button*>(child.get())) out.push_back(b->text());
       else if (auto* l = dynamic_cast<Label*>(child.get())) out.push_back(l->text());
-      else if (auto* row = dynamic_cast<HBoxContainer*>(child.get()))
-        out.push_back("row:" + dynamic_cast<Label*>(row->child(0))->text());
+      else if (auto* row = dynamic_cast<HBoxContainer*>(child.get())) {
+        auto* first = dynamic_cast<Button*>(row->child(0));
+        out.push_back("row:" + (first ? first->text() : dynamic_cast<Label*>(row->child(0))->text()));
+      }
     }
     return out;
   }
@@ -48,8 +50,8 @@ class BuiltHud : public ::testing::Test {
 
 TEST_F(BuiltHud, TheMenuListsItsEntriesWithTheFilterAboveLeaving) {
   const std::vector<std::string> expected = {"暂歇片刻", "继续", "继续上次进度", "还没有可恢复的自动存档", "视线回正",
-                                             "新游戏（清除当前进度）", "row:配乐", "row:环境", "row:音效", "row:配音",
-                                             "复古粗像素滤镜", "离开游戏"};
+                                             "新游戏（清除当前进度）", "row:自动播放", "row:配乐",
+                                             "row:环境", "row:音效", "row:配音", "复古粗像素滤镜", "离开游戏"};
   EXPECT_EQ(menu_texts(), expected);
   EXPECT_EQ(hud.filter_toggle->name(), "PixelSuspenseToggle");
   EXPECT_EQ(hud.exit_button->theme_type_variation, "ExitButton");
