@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL_gamecontroller.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
@@ -431,6 +432,17 @@ class GameController {
   void cycle_phone_record(bool forward);
 
  private:
+  // --- gamepads (main_gamepad.cpp) ----------------------------------------------------------
+  // A pad plugged in or out, a button or the left stick: handled (true) or not a pad's event.
+  bool _gamepad_event(const SDL_Event& event);
+  void gamepad_button(SDL_GameControllerButton button, bool down);
+  struct GamepadClose {
+    void operator()(SDL_GameController* pad) const;
+  };
+  std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, GamepadClose>> gamepads_;
+  glm::ivec2 pad_look_{0};    // the d-pad held: -1, 0, +1 per axis
+  glm::ivec2 stick_look_{0};  // the left stick past its dead zone
+
   // --- auto-advance (main_lines.cpp) ---------------------------------------------------------
   void auto_advance_tick(double dt);
   AutoAdvanceClock auto_clock_;

@@ -55,6 +55,7 @@ bool GameController::line_runs_over_document() const { return reader_open_ && !l
 
 void GameController::handle_sdl_event(const SDL_Event& event) {
   if (_touch_system_event(event)) return;
+  if (_gamepad_event(event)) return;
   const glm::vec2 size(static_cast<float>(app_.width()), static_cast<float>(app_.height()));
   auto ev = input_from_sdl(event, size);
   if (!ev) return;
@@ -217,8 +218,12 @@ void GameController::_advance_look(double dt) {
   if (!can || camera_angles() != look_.applied) _sync_look();
   if (!can || dt <= 0.0) return;
   const float step = kArrowDegreesPerSecond * static_cast<float>(dt);
-  const glm::vec2 keys((key_right_ ? step : 0.0f) - (key_left_ ? step : 0.0f),
-                       (key_down_ ? step : 0.0f) - (key_up_ ? step : 0.0f));
+  // The arrow keys, a pad's d-pad and its left stick turn the view alike.
+  const bool left = key_left_ || pad_look_.x < 0 || stick_look_.x < 0;
+  const bool right = key_right_ || pad_look_.x > 0 || stick_look_.x > 0;
+  const bool up = key_up_ || pad_look_.y < 0 || stick_look_.y < 0;
+  const bool down = key_down_ || pad_look_.y > 0 || stick_look_.y > 0;
+  const glm::vec2 keys((right ? step : 0.0f) - (left ? step : 0.0f), (down ? step : 0.0f) - (up ? step : 0.0f));
   const glm::vec2 before = camera_angles();
   const glm::vec2 after = advance_look(look_, before, static_cast<float>(dt), keys, look_limits_);
   set_camera_angles(after);
