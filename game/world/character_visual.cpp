@@ -69,6 +69,11 @@ std::optional<FigureEntry> parse_figure_entry(const json& j, const std::string& 
     if (!j["plane_yaw_offset_degrees"].is_number()) return fail("plane_yaw_offset_degrees", "a number");
     e.plane_yaw_offset_degrees = j["plane_yaw_offset_degrees"].get<float>();
   }
+  if (j.contains("contact_shift")) {
+    float shift[3];
+    if (!read_numbers(j["contact_shift"], 3, shift)) return fail("contact_shift", "three numbers x, y, z");
+    e.contact_shift = {shift[0], shift[1], shift[2]};
+  }
   if (j.contains("pose") && j["pose"].is_string()) e.pose = j["pose"].get<std::string>();
   if (j.contains("anchor_kind") && j["anchor_kind"].is_string()) e.anchor_kind = j["anchor_kind"].get<std::string>();
   return e;
@@ -145,7 +150,7 @@ void place_painted_figures(Room& world, const std::vector<FigureEntry>& entries)
     if (actor_it == world.actors.end() || marker_it == markers.end()) continue;
     Node3D& actor = *actor_it->second;
     Node3D& marker = *marker_it->second;
-    const glm::vec3 contact = entry.contact_world ? *entry.contact_world : marker.global_position();
+    const glm::vec3 contact = (entry.contact_world ? *entry.contact_world : marker.global_position()) + entry.contact_shift;
 
     hide_direct_geometry(actor);
     actor.set_meta("static_sprite", true);

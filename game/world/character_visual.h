@@ -37,6 +37,9 @@ struct FigureEntry {
   std::string pose;
   std::string anchor_kind;
   std::optional<glm::vec3> contact_world;  // set by code, never by the file
+  // Metres (world axes) the figure stands off that contact point: a figure placed exactly on
+  // its anchor whose face would be cut by the window or hidden under a control.
+  glm::vec3 contact_shift{0.0f};
 };
 
 // Reads one figure entry; nullopt with *error naming `where` and the bad key.

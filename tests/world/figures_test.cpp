@@ -225,6 +225,26 @@ TEST_F(PaintedFigures, MirroredFigureContactPixelLandsOnTheMarker) {
   EXPECT_EQ(world->actors.at("苏晴")->scale(), scale);
 }
 
+// A figure whose entry stands it off its anchor lands its contact pixel that far off the
+// marker, facing the eye from where it stands.
+TEST_F(PaintedFigures, AShiftedFigureStandsOffItsMarker) {
+  const glm::vec3 at(-0.3f, 0.49f, -0.85f), shift(0.09f, -0.04f, -0.05f);
+  build_with_marker(at);
+  game::FigureEntry e;
+  e.id = "苏晴";
+  e.path = "assets/characters/S06/su-qing-seated.png";
+  e.region = {40, 20, 211, 540};
+  e.contact_pixel = {150, 380};
+  e.pixel_size = 0.0025f;
+  e.contact_shift = shift;
+  game::place_painted_figures(*world, {e});
+  auto* quad = dynamic_cast<Sprite3D*>(world->actors.at("苏晴")->find_child("CharacterVisual"));
+  ASSERT_NE(quad, nullptr);
+  EXPECT_NEAR(glm::distance(contact_world(*quad, e.contact_pixel), at + shift), 0.0f, 1e-4);
+  const glm::vec3 to_eye = glm::vec3(0.4f, 1.5f, 2.5f) - (at + shift);
+  EXPECT_NEAR(quad->global_rotation_degrees().y, glm::degrees(std::atan2(to_eye.x, to_eye.z)), 1e-2);
+}
+
 TEST_F(PaintedFigures, EntriesWithoutActorOrMarkerAreSkipped) {
   build_with_marker({0, 0.49f, 0});
   game::FigureEntry e;
@@ -244,6 +264,10 @@ TEST(FigureEntries, BadEntriesNameTheKey) {
   EXPECT_FALSE(game::parse_figure_entry(nlohmann::json::parse(R"({"path":"a.png","region":[1,2,3,4],"contact_pixel":[1,2],"pixel_size":0})"), "f.json: /x", &error));
   EXPECT_EQ(error, "f.json: /x/pixel_size: expected a positive number");
   EXPECT_TRUE(game::parse_figure_entry(nlohmann::json::parse(R"({"path":"a.png","region":[1,2,3,4],"contact_pixel":[1,2],"pixel_size":0.1,"flip_h":true})"), "f.json: /x", &error)->flip_h);
+  EXPECT_FALSE(game::parse_figure_entry(nlohmann::json::parse(R"({"path":"a.png","region":[1,2,3,4],"contact_pixel":[1,2],"pixel_size":0.1,"contact_shift":[0.1,0]})"), "f.json: /x", &error));
+  EXPECT_EQ(error, "f.json: /x/contact_shift: expected three numbers x, y, z");
+  EXPECT_EQ(game::parse_figure_entry(nlohmann::json::parse(R"({"path":"a.png","region":[1,2,3,4],"contact_pixel":[1,2],"pixel_size":0.1,"contact_shift":[0.1,0,-0.2]})"), "f.json: /x", &error)->contact_shift,
+            glm::vec3(0.1f, 0.0f, -0.2f));
 }
 
 }  // namespace

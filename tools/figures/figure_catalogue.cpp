@@ -192,13 +192,22 @@ Catalogue build_catalogue() {
   const std::string zq_s01 = add(fitted(mem + "S01/zheng-qi-seated.png", zheng_qi(Era::Island), seated(-0.15), kMemoryScale));
   c.entries.push_back(memory_entry("S01", kZhengQi, zq_s01, "seated"));
   const std::string mu_s01 = add(fitted(mem + "S01/han-mu-seated.png", han_mu(Era::Island), seated(0.3), kMemoryScale));
-  c.entries.push_back(memory_entry("S01", kHanMu, mu_s01, "seated"));
+  {
+    // At the far left end of the table his face would meet the window's edge and "返回" on
+    // a 3:2 window: he sits a little further along his seat, in the plane it is cut to.
+    IndexEntry e = memory_entry("S01", kHanMu, mu_s01, "seated");
+    e.contact_shift = std::array<double, 3>{0.09, -0.04, -0.054};
+    c.entries.push_back(e);
+  }
 
   // 苏晴 standing up to borrow the cup: feet on the floor under her seat.
   {
     const std::string cup = add(fitted("assets/su_cup_hold_v1/closed.png", su_qing(Era::Island),
                                         standing(-0.2, Hands::Cup), kMemoryScale));
     IndexEntry e = memory_entry("", kSuQing, cup, "standing-hold-cup");
+    // Upright under her seat her head would stand above the seated eye's view, under "菜单":
+    // she leans in over the table, her head lower and nearer its middle.
+    e.contact_shift = std::array<double, 3>{-0.25, -0.3, 0.0};
     e.section = IndexEntry::Section::Action;
     e.group = "borrow_cup";
     e.drawn_controller = false;

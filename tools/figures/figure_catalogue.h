@@ -35,6 +35,9 @@ struct IndexEntry {
   std::optional<std::array<int, 4>> fixed_region;  // else the alpha box of every image below
   std::vector<std::string> region_also;            // further images the same quad must hold
   bool drawn_controller = false;
+  // Metres the figure stands off its anchor's contact point (world axes), where a figure
+  // placed exactly on it would have its face cut by the window or under a screen control.
+  std::optional<std::array<double, 3>> contact_shift;
 };
 
 struct Catalogue {

@@ -132,6 +132,7 @@ ordered_json entry_json(const IndexEntry& e, const FigureImage& image, const std
   j["contact_pixel"] = {image.contact.x, image.contact.y};
   j["pixel_size"] = e.pixel_size;
   j["pose"] = e.pose;
+  if (e.contact_shift) j["contact_shift"] = {(*e.contact_shift)[0], (*e.contact_shift)[1], (*e.contact_shift)[2]};
   if (e.section == IndexEntry::Section::Memory) j["has_drawn_controller"] = e.drawn_controller;
   if (e.drawn_controller) {
     const Point held = held_point(image.look, image.pose);
