@@ -24,6 +24,9 @@ Button* reader_button(Control& parent, const std::string& name, const std::strin
 
 bool is_short_paper(const std::string& id) { return id == "newspaper" || id == "medical"; }
 
+// Below this height the reader's chrome would leave the page fewer than five lines.
+constexpr float kTightReaderHeight = 440.0f;
+
 }  // namespace
 
 float zoomed_photo_scale(float displayed, bool zoom_in) {
@@ -168,7 +171,7 @@ void DocumentReaderUI::present(const std::string& id, const std::string& title, 
   carrier_label_->set_text(title_in_header ? title : "");
   carrier_label_->set_visible(title_in_header);
   kind_label_->set_text(document_kind(id).label);
-  kind_tab_->set_visible(id == "case");
+  kind_tab_->set_visible(id == "case" && !tight_);
   title_->horizontal_alignment = id == "newspaper" ? HAlign::center : HAlign::left;
 
   const bool photo = id == "photo" && image != nullptr;
@@ -264,7 +267,7 @@ void DocumentReaderUI::refresh_theme() {
 void DocumentReaderUI::refresh_header() {
   const float w = size().x;
   const bool compact = w > 0 && w < 680;
-  const bool small_title = compact || id_ == "photo" || id_ == "_practice_record";
+  const bool small_title = compact || tight_ || id_ == "photo" || id_ == "_practice_record";
   title_->add_theme_font_size_override("font_size",
                                        small_title ? reader_font_size("reader_body", 24) : reader_font_size("reader_title", 36));
 }
@@ -359,6 +362,14 @@ void DocumentReaderUI::fit_short_paper() {
 void DocumentReaderUI::arrange_children() {
   PanelContainer::arrange_children();
   if (!visible()) return;
+  // Squeezed above a line on a small window, the paper's kind tab goes and its title takes
+  // the body's size, so that five lines of the page stay in view under what is read out.
+  const bool tight = size().y > 0.0f && size().y < kTightReaderHeight;
+  if (tight != tight_) {
+    tight_ = tight;
+    kind_tab_->set_visible(id_ == "case" && !tight_);
+    refresh_header();
+  }
   fit_short_paper();
   if (centre_pending_ && !photo_layout_pending_) {
     centre_photo();

@@ -120,6 +120,7 @@ class DocumentReaderUI : public PanelContainer {
   bool photo_layout_pending_ = false;
   bool phone_layout_ = false;
   bool short_ = false;
+  bool tight_ = false;  // squeezed above a line: the paper's own header gives way
   glm::vec2 viewport_size_seen_{-1.0f};
 
   HBoxContainer* header_row_ = nullptr;
