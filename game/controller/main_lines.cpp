@@ -154,6 +154,9 @@ void GameController::_present_line(bool play_audio, bool action_done) {
   // Over the group photo each friend's introduction points that friend out.
   if (reader_open_ && active_document == "photo" && story_->current_step_id() == "P02")
     document_panel_->identity()->select_by_intro(line.text);
+  // Over any other paper the part the line speaks of comes into view.
+  else if (reader_open_)
+    document_panel_->show_part_spoken_of(line.text);
   const bool last = line_index + 1 >= static_cast<int>(lines.size());
   hud_.continue_button->set_text(!last ? "继续　空格" : (story_->current_scene() != "S00" ? "继续观察" : "继续"));
   world_->set_speaker(line.speaker);

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "game/documents/document_pages.h"
+#include "game/documents/document_text.h"
 #include "game/documents/reader_styles.h"
 
 namespace yt::game {
@@ -164,6 +165,7 @@ void DocumentReaderUI::present(const std::string& id, const std::string& title, 
                                std::shared_ptr<Texture2D> image) {
   id_ = id;
   body_ = body;
+  spoken_frames_ = 0;
   const bool title_in_header = id == "photo" || id == "_practice_record";
   title_->set_text(title);
   title_->set_visible(!title_in_header);
@@ -359,6 +361,38 @@ void DocumentReaderUI::fit_short_paper() {
   if (std::abs(want - reserved) > 0.5f) page_view_->custom_minimum_size.y = want;
 }
 
+void DocumentReaderUI::show_part_spoken_of(const std::string& line_text) {
+  spoken_line_ = line_text;
+  spoken_frames_ = 3;
+}
+
+void DocumentReaderUI::bring_spoken_part_into_view() {
+  if (spoken_frames_ <= 0) return;
+  --spoken_frames_;
+  ScrollContainer* view = phone_->is_visible_in_tree() ? phone_->scroll_area()
+                          : page_view_->is_visible_in_tree() ? page_view_
+                                                             : nullptr;
+  if (!view) return;
+  std::vector<Label*> labels;
+  std::vector<std::string> texts;
+  view->visit([&](Node& n) {
+    if (auto* label = dynamic_cast<Label*>(&n); label && label->is_visible_in_tree()) {
+      labels.push_back(label);
+      texts.push_back(label->text());
+    }
+  });
+  const int part = part_spoken_of(spoken_line_, texts);
+  if (part < 0) return;
+  // The largest block around the words that fits the view comes into view: a message with
+  // its sender, an entry with its time, a section with its heading.
+  const Control* block = labels[static_cast<size_t>(part)];
+  const Node* content = view->child_count() > 0 ? view->child(0) : nullptr;
+  for (const Control* up = block->parent_control(); up && up != content && up != view && up->size().y <= view->view_size().y;
+       up = up->parent_control())
+    block = up;
+  view->ensure_control_visible(*block);
+}
+
 void DocumentReaderUI::arrange_children() {
   PanelContainer::arrange_children();
   if (!visible()) return;
@@ -371,6 +405,7 @@ void DocumentReaderUI::arrange_children() {
     refresh_header();
   }
   fit_short_paper();
+  bring_spoken_part_into_view();
   if (centre_pending_ && !photo_layout_pending_) {
     centre_photo();
     centre_pending_ = false;

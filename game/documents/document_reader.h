@@ -56,6 +56,9 @@ class DocumentReaderUI : public PanelContainer {
   // for its controls) inside a narrower carrier, and the photo's zoom buttons join the
   // header row beside the close button.
   void set_short(bool on);
+  // Brings the part of the page (or of the phone's record) that a line read over it speaks of
+  // into view, once the reader is laid out.
+  void show_part_spoken_of(const std::string& line_text);
   bool is_short() const { return short_; }
   const std::string& document_id() const { return id_; }
   const std::string& body_text() const { return body_; }
@@ -121,6 +124,9 @@ class DocumentReaderUI : public PanelContainer {
   bool phone_layout_ = false;
   bool short_ = false;
   bool tight_ = false;  // squeezed above a line: the paper's own header gives way
+  std::string spoken_line_;  // the line whose part is brought into view
+  int spoken_frames_ = 0;    // layouts left to keep it there while the rows settle
+  void bring_spoken_part_into_view();
   glm::vec2 viewport_size_seen_{-1.0f};
 
   HBoxContainer* header_row_ = nullptr;

@@ -1,5 +1,10 @@
 #include "game/documents/document_text.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "engine/ui/utf8.h"
+
 namespace yt::game {
 namespace {
 
@@ -183,6 +188,27 @@ std::map<std::string, std::string> call_fields(std::string_view body) {
     fields[line.substr(0, first)] = value;
   }
   return fields;
+}
+
+int part_spoken_of(std::string_view line, const std::vector<std::string>& parts, size_t min_run) {
+  const std::u32string said = utf8_to_u32(line);
+  int best = -1;
+  size_t best_run = min_run > 0 ? min_run - 1 : 0;
+  for (size_t p = 0; p < parts.size(); ++p) {
+    const std::u32string part = utf8_to_u32(parts[p]);
+    // The longest common run, by the row-by-row table of run lengths ending at each pair.
+    std::vector<size_t> previous(part.size() + 1, 0), current(part.size() + 1, 0);
+    size_t run = 0;
+    for (size_t i = 0; i < said.size(); ++i) {
+      for (size_t j = 0; j < part.size(); ++j) {
+        current[j + 1] = said[i] == part[j] ? previous[j] + 1 : 0;
+        run = std::max(run, current[j + 1]);
+      }
+      std::swap(previous, current);
+    }
+    if (run > best_run) best_run = run, best = static_cast<int>(p);
+  }
+  return best;
 }
 
 }  // namespace yt::game

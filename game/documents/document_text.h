@@ -61,4 +61,8 @@ std::map<std::string, std::string> call_fields(std::string_view body);
 // Trims ASCII whitespace and the ideographic space at both ends.
 std::string trim_text(std::string_view s);
 
+// Which of a paper's parts a line read over it speaks of: the part sharing the longest run of
+// characters with the line, at least `min_run` long (the first part on a tie); -1 for none.
+int part_spoken_of(std::string_view line, const std::vector<std::string>& parts, size_t min_run = 3);
+
 }  // namespace yt::game

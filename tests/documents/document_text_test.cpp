@@ -150,5 +150,25 @@ TEST_F(StoryBodies, EveryPageFindsItsStructure) {
   for (const char* key : {"对方联系人", "状态", "通话时长", "拨出方", "日期", "顺序"}) EXPECT_TRUE(call.count(key)) << key;
 }
 
+TEST(PartSpokenOf, TheLongestSharedRunOfThreeOrMore) {
+  const std::vector<std::string> chat = {"若衡是不是先过去了？票在他那儿。", "韩屿问，下坡那条近不近，能不能走。",
+                                         "他吃了药，睡了。我们在旅店。", "去客运码头顺着大路走，别走下坡那条。"};
+  struct Case {
+    const char* line;
+    int part;
+  };
+  const Case cases[] = {
+      {"九点十分，苏晴问我是不是先过去了。", 0},
+      {"她还说，韩屿问下坡那条能不能走。", 1},  // "下坡那条" is in two; "能不能走。" only here
+      {"那会儿，我们已经在旅店了。", 2},
+      {"别走下坡那条，她写了。", 3},
+      {"警察问什么，我就答什么。", -1},  // nothing shared
+      {"到了。", -1},                      // two characters are not enough
+      {"", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(part_spoken_of(c.line, chat), c.part) << c.line;
+  EXPECT_EQ(part_spoken_of("我们在旅店", {}), -1);
+}
+
 }  // namespace
 }  // namespace yt::game

@@ -1,11 +1,13 @@
 // A paper a line is read over stays readable: while the step's lines play over the case file
-// and the chat record, the part of the page in view holds at least five lines of text, on a
-// 3:2, a 16:10 and a 16:9 window.
+// and the chat record, the part of the page in view holds at least five lines of text and
+// the part the line speaks of, on a 3:2, a 16:10 and a 16:9 window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
+#include "engine/ui/label.h"
 #include "engine/ui/scroll_container.h"
 #include "game/documents/document_reader.h"
 #include "game/documents/phone_evidence.h"
@@ -19,6 +21,24 @@ using ReadingLines = StepRunTest;
 
 // A line of the reader's body text: 24-pixel glyphs and 8 pixels between lines.
 constexpr float kTextLine = 32.0f;
+
+// What each line read over the two papers speaks of, as it is written on the paper.
+const std::map<std::string, std::string> kSpokenOf = {
+    {"九点三十九分，两个人走进下坡那条路。前面那个举着手机照路。", "两人先后进入，前面一人举着手机照明"},
+    {"核查记录里，四个人各说了一句。最后一句是我的。", "核查记录"},
+    {"郑绮手机里的截图。九点十分，苏晴问我是不是先过去了。", "若衡是不是先过去了"},
+    {"票在我这儿。她还说，韩屿问下坡那条能不能走。", "韩屿问，下坡那条近不近"},
+    {"那会儿，我们已经在旅店了。", "我们在旅店"},
+};
+
+// The label of `view` whose text holds `words`, or null.
+Label* label_with(ScrollContainer& view, const std::string& words) {
+  Label* found = nullptr;
+  view.visit([&](Node& n) {
+    if (auto* l = dynamic_cast<Label*>(&n); l && !found && l->text().find(words) != std::string::npos) found = l;
+  });
+  return found;
+}
 
 TEST_P(ReadingLines, FiveLinesOfThePaperStayInViewUnderEveryLine) {
   const glm::ivec2 window = GetParam();
@@ -52,9 +72,18 @@ TEST_P(ReadingLines, FiveLinesOfThePaperStayInViewUnderEveryLine) {
       if (const char* shots = std::getenv("READING_SHOTS"))
         yt::test::save_png(run.app().read_pixels(), std::string(shots) + "/" + c.document + "-" +
                                                         std::to_string(window.x) + "-" + std::to_string(lines_seen) + ".png");
-      EXPECT_GE(shown, 5 * kTextLine) << c.document << " under \"" << game.current_lines()[game.current_line_index()].text
-                                      << "\" shows " << shown << " pixels of its page on a " << window.x << "x"
-                                      << window.y << " window";
+      const std::string said = game.current_lines()[static_cast<size_t>(game.current_line_index())].text;
+      EXPECT_GE(shown, 5 * kTextLine) << c.document << " under \"" << said << "\" shows " << shown
+                                      << " pixels of its page on a " << window.x << "x" << window.y << " window";
+      if (auto spoken = kSpokenOf.find(said); spoken != kSpokenOf.end()) {
+        Label* part = label_with(*view, spoken->second);
+        ASSERT_NE(part, nullptr) << "no \"" << spoken->second << "\" on the " << c.document;
+        const Rect2 seen = view->global_rect().intersection(reader->global_rect());
+        EXPECT_TRUE(seen.encloses(part->global_rect()))
+            << "under \"" << said << "\" the " << c.document << "'s \"" << spoken->second << "\" lies at "
+            << verify::rect_str(part->global_rect()) << ", outside the part in view " << verify::rect_str(seen)
+            << " on a " << window.x << "x" << window.y << " window";
+      }
       game._next_line();
       run.step();
     }
