@@ -4,11 +4,15 @@
 // <folder> the frames it looks at are written there.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/scene/camera3d.h"
 #include "engine/ui/button.h"
@@ -40,6 +44,14 @@ Rect2 face_rect(verify::CheckRun& run, const std::string& actor) {
     lo = glm::min(lo, s), hi = glm::max(hi, s);
   }
   return Rect2(lo, hi - lo);
+}
+
+// Whether the game has turned the view from the memory's eye for this line.
+bool staged_look(GameController& game) {
+  const Node3D* eye = game.world().scene_eye;
+  if (!eye) return false;
+  const glm::vec3 seen = -glm::vec3(game.camera().global_transform()[2]), ahead = -glm::vec3(eye->global_transform()[2]);
+  return glm::dot(glm::normalize(seen), glm::normalize(ahead)) < std::cos(glm::radians(0.5f));
 }
 
 std::vector<std::pair<std::string, Rect2>> shown_controls(GameController& game) {
@@ -92,7 +104,10 @@ int walk_memory(verify::CheckRun& run, const std::string& step, glm::ivec2 windo
         ++measured;
         const std::string where = step + " (" + scene + ") line " + std::to_string(index) + ", " + line.speaker + " \"" +
                                   line.text + "\": face " + verify::rect_str(face);
-        if (!screen.encloses(face)) faults->push_back(where + " is cut by the window's edge");
+        // A staged look (at the cards being dealt, say) may turn the view away from the
+        // speaker altogether; the view the memory opens with never may.
+        const bool looked_away = !screen.intersects(face) && staged_look(game);
+        if (!screen.encloses(face) && !looked_away) faults->push_back(where + " is cut by the window's edge");
         for (const auto& [name, rect] : shown_controls(game))
           if (rect.intersects(face)) faults->push_back(where + " is under " + name + " " + verify::rect_str(rect));
         if (shots) {

@@ -240,7 +240,7 @@ TEST_F(PaintedFigures, AShiftedFigureStandsOffItsMarker) {
   game::place_painted_figures(*world, {e});
   auto* quad = dynamic_cast<Sprite3D*>(world->actors.at("苏晴")->find_child("CharacterVisual"));
   ASSERT_NE(quad, nullptr);
-  EXPECT_NEAR(glm::distance(contact_world(*quad, e.contact_pixel), at + shift), 0.0f, 1e-4);
+  EXPECT_NEAR(glm::distance(figure_pixel_world(*quad, e.contact_pixel), at + shift), 0.0f, 1e-4);
   const glm::vec3 to_eye = glm::vec3(0.4f, 1.5f, 2.5f) - (at + shift);
   EXPECT_NEAR(quad->global_rotation_degrees().y, glm::degrees(std::atan2(to_eye.x, to_eye.z)), 1e-2);
 }
