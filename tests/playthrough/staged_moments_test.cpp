@@ -14,9 +14,6 @@
 #include "engine/ui/label.h"
 #include "game/audio/soundscape.h"
 #include "game/hud/widgets.h"
-#include "game/story/checkpoint.h"
-#include "game/story/story_data.h"
-#include "game/verify/check_run.h"  // checkpoint_at_step
 #include "game/verify/game_driver.h"
 #include "game/world/close_ups.h"
 #include "game/world/world.h"
@@ -33,22 +30,10 @@ bool current_text_has(GameController& game, const std::string& part) {
 
 class StagedMoments : public GameFixture {
  protected:
-  // The game started over a checkpoint at `step` and resumed from the menu, in the study.
+  // The game resumed from the checkpoint at `step`, in the study, with a driver of its own.
   void resume_at(const std::string& step) {
-    std::string error;
-    auto data = load_story_data(ResourceRoots::standard(), &error);
-    ASSERT_TRUE(data) << error;
-    const auto record = verify::checkpoint_at_step(std::make_shared<const StoryData>(std::move(*data)), step);
-    ASSERT_TRUE(record);
-    ASSERT_TRUE(write_file_atomic(checkpoint_path(), checkpoint_file_text(*record), &error)) << error;
-    game_ = start();
-    ASSERT_TRUE(game_);
+    ASSERT_TRUE(start_at(step));
     drive_ = std::make_unique<verify::GameDriver>(*app_, *game_);
-    drive_->step(2);
-    ASSERT_TRUE(game_->is_paused());
-    game_->_resume_checkpoint();
-    ASSERT_TRUE(drive_->settle()) << drive_->errors().front();
-    ASSERT_EQ(game_->story().current_step_id(), step);
   }
   // Plays on as a player would (continuing lines, answering, leaving memories) until `done`
   // holds before a frame; false when it never did.
