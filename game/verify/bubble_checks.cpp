@@ -107,8 +107,10 @@ namespace {
 // pixels are the frame against the same frame without the interface, a figure's footprint the
 // world without the interface against the same world without that figure. The bubble covers
 // no figure, and its tail ends on the speaker's footprint.
+// With `at_edge` the bubble sits at the window's edge (its speaker out of view, or no room beside
+// the speaker) and its tail points out of the window instead of ending on the speaker.
 void judge_bubble(BubbleRun& run, const std::string& moment, std::vector<std::string>& reasons,
-                  std::vector<std::string>& examined) {
+                  std::vector<std::string>& examined, bool at_edge = false) {
   Hud& hud = run.game->hud();
   ComicBubble& bubble = run.bubble();
   const Pixels shown = run.app->read_pixels();
@@ -139,10 +141,17 @@ void judge_bubble(BubbleRun& run, const std::string& moment, std::vector<std::st
   }
   hud.ui_layer->visible = true;
   run.step(1);
+  const glm::vec2 window(static_cast<float>(shown.width), static_cast<float>(shown.height));
+  const float edge_distance = std::min({tip.x, window.x - tip.x, tip.y, window.y - tip.y});
   if (balloon.count < rect.size.x * rect.size.y * scale * scale * 0.3f)
     reasons.push_back(moment + ": the bubble " + rect_str(rect) + " is not drawn (" + std::to_string(balloon.count) + " pixels)");
   else if (figures == 0)
     reasons.push_back(moment + ": no figure is in view");
+  else if (at_edge && (!bubble.pointer_visible || drawn.has_point(tip) || edge_distance > 8.0f * scale))
+    reasons.push_back(moment + ": the edge bubble's tail does not point out of the window");
+  else if (at_edge)
+    examined.push_back(moment + ": the edge bubble " + rect_str(rect) + " covers none of the " + std::to_string(figures) +
+                       " figures in view, its tail points out of the window");
   else if (!bubble.pointer_visible || tip_distance > 20.0f)
     reasons.push_back(moment + ": the tail does not end on " + speaker + "'s figure (" +
                       (bubble.pointer_visible ? std::to_string(int(tip_distance)) + " pixels off" : "no tail") + ")");
@@ -181,6 +190,7 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   camera.set_rotation_degrees(facing + glm::vec3(0, 180, 0));
   run.step(2);
   const Rect2 edge = bubble.global_rect();
+  const std::string edge_side = bubble.meta("edge_side").as_string();
   const glm::vec2 edge_tip = edge.position + bubble.pointer;
   const Label& name = *run.game->hud().speaker_label;
   const float nearest_edge = std::min({edge_tip.x, window.x - edge_tip.x, edge_tip.y, window.y - edge_tip.y});
@@ -201,18 +211,36 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   run.step(2);
   const bool back = bubble.modulate.a > 0.9f && bubble.meta("anchor_policy").as_string() == "actor-nearby";
   if (!edge_faults.empty()) reasons.insert(reasons.end(), edge_faults.begin(), edge_faults.end());
-  else examined.push_back("turned away, " + actor + "'s line sits at the " + bubble.meta("edge_side").as_string() +
-                          " edge " + rect_str(edge) + " with the name and a tail out of the window");
+  else examined.push_back("turned away, " + actor + "'s line sits at the " + edge_side + " edge " + rect_str(edge) + " with the name and a tail out of the window");
   if (!back) reasons.push_back("turning back to the friend did not put the bubble beside the friend again");
   else if (bubble.global_rect() != rect) reasons.push_back("turning back put the bubble elsewhere: " + rect_str(bubble.global_rect()));
   else examined.push_back("turned back it returns to " + rect_str(rect));
 
-  // The next lines of the other friends, each judged where it shows.
+  // The next lines of the other friends, each judged where it shows; for the first of them
+  // the view is also turned until the speaker is out of it while others stay in view.
   std::set<std::string> speakers{run.speaker()};
   while (speakers.size() < 3 && run.until_friend_speaks(60 * 60, speakers)) {
     run.step(2);
     speakers.insert(run.speaker());
-    judge_bubble(run, "\"" + run.game->hud().speech_label->text() + "\" by " + run.speaker(), reasons, examined);
+    const std::string moment = "\"" + run.game->hud().speech_label->text() + "\" by " + run.speaker();
+    judge_bubble(run, moment, reasons, examined);
+    if (speakers.size() != 2) continue;
+    // Turned away from the speaker step by step until the line goes to the window's edge.
+    const float side = run.bubble().global_rect().center().x < window.x * 0.5f ? 1.0f : -1.0f;
+    bool edge_seen = false;
+    for (float turn = 10.0f; turn <= 70.0f && !edge_seen; turn += 10.0f) {
+      run.game->_turn_camera({side * 10.0f, 0.0f});
+      run.step(45);
+      if (run.bubble().meta("edge_side").as_string().empty()) continue;
+      for (int fade = 0; fade < 60 && run.bubble().modulate.a < 0.99f; ++fade) run.step(1);
+      if (run.bubble().modulate.a < 0.99f) continue;  // no free place at the edge: hidden, not drawn over a body
+      edge_seen = true;
+      judge_bubble(run, moment + ", the view turned " + std::to_string(int(turn)) + " degrees off " + run.speaker(),
+                   reasons, examined, true);
+    }
+    if (!edge_seen) reasons.push_back(moment + ": turning away from " + run.speaker() + " never showed the line at the edge");
+    run.game->_reset_view();
+    run.step(45);
   }
   if (speakers.size() < 3) reasons.push_back("only " + std::to_string(speakers.size()) + " friends' bubbles were seen");
 
