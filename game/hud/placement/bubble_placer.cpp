@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/scene/node3d.h"
 #include "engine/scene/sprite3d.h"
@@ -14,6 +15,22 @@ namespace yt::game {
 namespace {
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// Where the actor's head lies in window coordinates, projected from the average of its head
+// points; a head behind the camera lies at `behind_left` or `behind_right` on the window's
+// middle height, by the side it is on. None without head points.
+std::optional<glm::vec2> head_direction(const ActorProjection& projection, const std::string& actor, glm::vec2 window,
+                                        float behind_left, float behind_right) {
+  const std::vector<glm::vec3> points = projection.speech_points(actor);
+  if (points.empty() || !projection.ready()) return std::nullopt;
+  glm::vec3 average(0.0f);
+  for (const glm::vec3& p : points) average += p;
+  average /= static_cast<float>(points.size());
+  const ProjectionView& view = projection.view();
+  if (!is_behind(view, average)) return project_to_window(view, average);
+  const bool left = glm::dot(average - view.eye, view.right) < 0.0f;
+  return glm::vec2(left ? behind_left : behind_right, window.y * 0.5f);
+}
 
 }  // namespace
 
@@ -160,17 +177,8 @@ BubblePlacement BubblePlacer::place_at_edge(const BubbleFrame& f, const TextMeas
   glm::vec2 toward(centre.x, -1.0f);
   if (face.has_area()) {
     toward = face.center();
-  } else if (const std::vector<glm::vec3> points = projection_.speech_points(actor); !points.empty() && projection_.ready()) {
-    glm::vec3 average(0.0f);
-    for (const glm::vec3& p : points) average += p;
-    average /= static_cast<float>(points.size());
-    const ProjectionView& view = projection_.view();
-    if (is_behind(view, average)) {
-      const bool left = glm::dot(average - view.eye, view.right) < 0.0f;
-      toward = {left ? -window.x : 2.0f * window.x, centre.y};
-    } else {
-      toward = project_to_window(view, average);
-    }
+  } else if (const auto head = head_direction(projection_, actor, window, -window.x, 2.0f * window.x)) {
+    toward = *head;
   }
   const glm::vec2 lean = (toward - centre) / glm::max(centre, glm::vec2(1.0f));
   const WindowEdge side = std::fabs(lean.x) >= std::fabs(lean.y) ? (lean.x < 0.0f ? WindowEdge::left : WindowEdge::right)
@@ -273,20 +281,8 @@ BubblePlacement BubblePlacer::place(const BubbleFrame& f, const TextMeasure& mea
     position.y = safe.top();
   }
   if (!on_screen && !upper && !narration) {
-    const std::vector<glm::vec3> points = projection_.speech_points(actor);
-    if (!points.empty() && projection_.ready()) {
-      glm::vec3 average(0.0f);
-      for (const glm::vec3& p : points) average += p;
-      average /= static_cast<float>(points.size());
-      const ProjectionView& view = projection_.view();
-      if (is_behind(view, average)) {
-        const bool left = glm::dot(average - view.eye, view.right) < 0.0f;
-        target = {left ? 12.0f : window.x - 12.0f, window.y * 0.5f};
-      } else {
-        target = project_to_window(view, average);
-      }
-      target = glm::clamp(target, glm::vec2(12.0f), glm::max(glm::vec2(12.0f), window - glm::vec2(12.0f)));
-    }
+    if (const auto head = head_direction(projection_, actor, window, 12.0f, window.x - 12.0f))
+      target = glm::clamp(*head, glm::vec2(12.0f), glm::max(glm::vec2(12.0f), window - glm::vec2(12.0f)));
   }
 
   out.speaker_placement = narration ? "narration"
