@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -89,6 +90,25 @@ void TaskScheduler::notify_frame_drawn() {
   ++drawn_;
   if (paused_) return;
   resume_ready(true);
+}
+
+double TaskScheduler::quiet_seconds() const {
+  double quiet = std::numeric_limits<double>::infinity();
+  if (paused_) return quiet;
+  for (const auto& r : records_) {
+    if (r->dead || !r->waiter) continue;
+    switch (r->waiter->kind) {
+      case detail::Waiter::Kind::frame:
+      case detail::Waiter::Kind::drawn:
+      case detail::Waiter::Kind::until: return 0.0;
+      case detail::Waiter::Kind::seconds:
+        quiet = std::min(quiet, std::max(0.0, static_cast<const Seconds*>(r->waiter)->until - time_));
+        break;
+      case detail::Waiter::Kind::tween:
+      case detail::Waiter::Kind::signal: break;
+    }
+  }
+  return quiet;
 }
 
 void TaskScheduler::cancel_all() {

@@ -101,6 +101,10 @@ class TaskScheduler {
 
   void cancel_all();
   size_t task_count() const;  // tasks started and not yet ended
+  // Game time until the first waiting task may resume by itself: 0 when one waits for a frame
+  // or a condition, the rest of the shortest `seconds` wait, infinity when every task waits
+  // for an event (a signal, a tween's end) or the scheduler is paused.
+  double quiet_seconds() const;
   double time() const { return time_; }  // game time stepped while not paused
   std::uint64_t frames() const { return frames_; }
 

@@ -51,4 +51,9 @@ size_t TweenRunner::count() const {
                              std::count_if(added_.begin(), added_.end(), live));
 }
 
+bool TweenRunner::animating() const {
+  auto running = [](const TweenHandle& t) { return t->is_running(); };
+  return std::any_of(tweens_.begin(), tweens_.end(), running) || std::any_of(added_.begin(), added_.end(), running);
+}
+
 }  // namespace yt

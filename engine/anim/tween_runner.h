@@ -48,6 +48,8 @@ class TweenRunner {
 
   void kill_all();
   size_t count() const;  // live tweens, including those created during this frame
+  // Some live tween runs (is not paused): the frames change by themselves.
+  bool animating() const;
 
  private:
   std::vector<TweenHandle> tweens_;

@@ -114,6 +114,22 @@ void App::toggle_fullscreen() {
 
 void App::push_event(const SDL_Event& event) { injected_.push_back(event); }
 
+bool App::may_keep_picture() const {
+  if (must_present_) return false;
+  switch (options_.keep_pictures) {
+    case AppOptions::KeepPictures::yes: return true;
+    case AppOptions::KeepPictures::no: return false;
+    case AppOptions::KeepPictures::automatic: return options_.fixed_dt <= 0.0 && options_.screenshot_path.empty();
+  }
+  return false;
+}
+
+void App::keep_picture(double quiet_seconds) {
+  if (!may_keep_picture()) return;
+  keep_requested_ = true;
+  quiet_seconds_ = std::max(0.0, quiet_seconds);
+}
+
 void App::set_size(int width, int height) {
   if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
@@ -124,6 +140,19 @@ void App::handle_event(const SDL_Event& event, const EventFn& on_event) {
     return;
   }
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) update_display_period();
+  if (event.type == SDL_WINDOWEVENT) {
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED: must_present_ = true; break;
+      default: break;
+    }
+  }
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     resized.emit(event.window.data1, event.window.data2);
   }
@@ -167,12 +196,20 @@ bool App::step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_eve
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (dt <= 0.0) {
     dt = static_cast<double>(now - last_ticks_) / static_cast<double>(SDL_GetPerformanceFrequency());
-    dt = std::clamp(dt, 0.0, 0.1);  // a stalled frame must not fling animations forward
+    // A stalled frame must not fling animations forward; a quiet rest, during which nothing
+    // moved, hands its whole length to the timers that ended it. One that an event cut short
+    // counts as one picture's time: what the event starts (a held key turning the view)
+    // starts as it would have in a running loop.
+    dt = std::clamp(dt, 0.0, std::max(0.1, quiet_seconds_ + 0.05));
+    if (woken_by_event_) dt = std::min(dt, pacing_.period);
   }
+  woken_by_event_ = false;
   last_ticks_ = now;
+  quiet_seconds_ = 0.0;
 
   if (update) update(dt);
   glViewport(0, 0, drawable_width(), drawable_height());
+  keep_requested_ = false;
   if (draw) draw();
   ++frames_;
 
@@ -186,10 +223,27 @@ bool App::step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_eve
     }
   }
   if (options_.max_frames > 0 && frames_ >= static_cast<std::uint64_t>(options_.max_frames)) quit(status_);
-  SDL_GL_SwapWindow(window_);
-  if (options_.fixed_dt <= 0.0) pace(frame_start);
+  if (keep_requested_) {
+    // The picture on show stays; nothing is presented, and with nothing moving the loop
+    // sleeps until something may change.
+    if (quiet_seconds_ > 0.0) rest_quietly(quiet_seconds_);
+    else if (options_.fixed_dt <= 0.0) pace(frame_start);
+  } else {
+    SDL_GL_SwapWindow(window_);
+    ++presented_;
+    must_present_ = false;
+    if (options_.fixed_dt <= 0.0) pace(frame_start);
+  }
   frame_drawn.emit();
   return !quitting_;
+}
+
+void App::rest_quietly(double seconds) {
+  if (!injected_.empty() || quitting_) return;
+  // Wakes at once for any event (input, the window system, a timer of SDL's); the event stays
+  // queued for the next frame.
+  const int ms = static_cast<int>(std::min(seconds, 1.0) * 1000.0);
+  if (ms > 0) woken_by_event_ = SDL_WaitEventTimeout(nullptr, ms) == 1;
 }
 
 int App::run(const UpdateFn& update, const DrawFn& draw, const EventFn& on_event) {

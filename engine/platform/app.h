@@ -36,6 +36,11 @@ struct AppOptions {
   // True: a window too large for the display it opens on is shrunk, keeping its shape, to fit
   // (an interactive start; tests and screenshots keep the size they ask for).
   bool fit_to_display = false;
+  // Whether a frame whose picture is the one on show may go undrawn (see App::keep_picture).
+  // Automatic: yes in real time; no under a fixed step or for a screenshot, whose frames are
+  // read back as drawn (tests).
+  enum class KeepPictures { automatic, yes, no };
+  KeepPictures keep_pictures = KeepPictures::automatic;
 };
 
 struct Pixels {
@@ -62,6 +67,18 @@ class App {
   bool step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_event = {});
   void quit(int status = 0);
   bool quitting() const { return quitting_; }
+  // A draw callback may leave the picture on show instead of drawing the same one again, when
+  // this allows it: not under a fixed step or for a screenshot (unless asked for), and not
+  // while the window system wants the window drawn anew (shown, exposed, resized, focus
+  // changed) until a frame has been presented.
+  bool may_keep_picture() const;
+  // Called by the draw callback instead of drawing: the frame is not presented, and the loop
+  // then sleeps until an event arrives or `quiet_seconds` have passed (the callback's own
+  // next timer), instead of pacing to the display.
+  void keep_picture(double quiet_seconds);
+  // Frames presented so far (drawn and swapped; kept pictures are not counted).
+  std::uint64_t presented_count() const { return presented_; }
+
   // Lets run() be called again after quit() (a game that reloads itself).
   void resume() { quitting_ = false; }
   int exit_status() const { return status_; }
@@ -110,13 +127,20 @@ class App {
   void update_display_period();
   // Rests what is left of the display's period after a frame that began at `frame_start`.
   void pace(std::uint64_t frame_start);
+  // After a kept picture: sleeps until an event or `seconds`, whichever comes first.
+  void rest_quietly(double seconds);
 
   AppOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::deque<SDL_Event> injected_;
   std::uint64_t frames_ = 0;
+  std::uint64_t presented_ = 0;
   std::uint64_t last_ticks_ = 0;
+  bool keep_requested_ = false;  // by this frame's draw
+  double quiet_seconds_ = 0.0;
+  bool must_present_ = true;  // the window system wants a new picture
+  bool woken_by_event_ = false;  // the last quiet rest ended early
   FramePacing pacing_;
   SystemCursors cursors_;
   bool quitting_ = false;

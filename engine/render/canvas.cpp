@@ -96,7 +96,7 @@ void CanvasList::texture_rect(const Rect2& r, const Rect2& uv, CanvasTexture tex
 void CanvasList::texture_rect(const Rect2& r, const Rect2& uv, const Texture2D& texture, CanvasFilter filter,
                               const Color& color) {
   // Texture2D stores its pixels as sRGB; the canvas blends in the authored encoding.
-  texture_rect(r, uv, CanvasTexture{texture.id(), nullptr}, filter, color, CanvasMode::srgb_texture);
+  texture_rect(r, uv, CanvasTexture{texture.id(), nullptr, texture.content()}, filter, color, CanvasMode::srgb_texture);
 }
 
 void CanvasList::polygon(std::span<const glm::vec2> points, const Color& color) {

@@ -95,6 +95,7 @@ class CanvasMaterial {
 struct CanvasTexture {
   GLuint id = 0;
   const LazyTexture* lazy = nullptr;
+  std::uint64_t content = 0;  // Texture2D::content of a texture made from an image, else 0
   bool operator==(const CanvasTexture&) const = default;
 };
 

@@ -1,11 +1,33 @@
 #include "engine/render/texture.h"
 
+#include <cstring>
+
 #include "engine/core/log.h"
+#include "engine/render/frame_hash.h"
 
 namespace yt {
 
+namespace {
+
+std::uint64_t image_content(const Image& image) {
+  FrameHash h;
+  h.add(image.width);
+  h.add(image.height);
+  const size_t n = image.rgba.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, &image.rgba[i], 8);
+    h.add(word);
+  }
+  for (; i < n; ++i) h.add(static_cast<std::uint64_t>(image.rgba[i]));
+  return h.value();
+}
+
+}  // namespace
+
 Texture2D::Texture2D(const Image& image, TextureFilter filter, bool repeat)
-    : texture_(gl::make_texture()), width_(image.width), height_(image.height) {
+    : texture_(gl::make_texture()), content_(image_content(image)), width_(image.width), height_(image.height) {
   glBindTexture(GL_TEXTURE_2D, texture_.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,

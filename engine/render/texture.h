@@ -1,5 +1,6 @@
 #pragma once
 // GPU textures made from images, and a cache that loads each resource path once.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,9 @@ class Texture2D {
   Texture2D(const Image& image, TextureFilter filter, bool repeat = false);
 
   GLuint id() const { return texture_.id(); }
+  // A hash of the pixels it was made from: a texture freed and another made under the same GL
+  // name are told apart by it (see canvas_signature.h).
+  std::uint64_t content() const { return content_; }
   int width() const { return width_; }
   int height() const { return height_; }
   // The resource path it was loaded from ("" for textures made in code).
@@ -29,6 +33,7 @@ class Texture2D {
 
  private:
   gl::Texture texture_;
+  std::uint64_t content_ = 0;
   int width_ = 0;
   int height_ = 0;
   std::string path_;

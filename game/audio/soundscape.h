@@ -34,6 +34,7 @@ class Soundscape {
   double bus_volume(const std::string& bus) const;  // linear; 0 when muted
 
   bool one_shot_playing() const;
+  bool fading() const { return music_fade_.active || ambience_fade_.active; }
   bool ringback_playing() const;
   bool doorbell_playing() const;
   void set_doorbells_paused(bool paused);

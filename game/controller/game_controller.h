@@ -108,7 +108,12 @@ class GameController {
   // --- one frame ---------------------------------------------------------------------------
   void handle_sdl_event(const SDL_Event& event);
   void update(double dt);
+  // Draws the frame, or leaves the picture on show when it would be the same (the window
+  // allowing it, see App::keep_picture).
   void draw();
+  // Seconds for which nothing on screen changes unless the player or the window system does
+  // something: 0 while anything moves or sounds; else up to the next timer of the game's own.
+  double quiet_seconds() const;
   // Set when the player chose "离开游戏" or "新游戏" (which restarts the whole game).
   bool wants_quit() const { return quit_requested_; }
   bool wants_restart() const { return restart_requested_; }
@@ -183,6 +188,7 @@ class GameController {
   std::string hover_text_for(const std::string& id) const;
   void _handle_effect(const Effect& effect);
   void idle_blink_tick(double dt);
+  bool blink_counting() const;
   // The speaking mouth follows the voice that plays, picking the figure up again after the
   // menu closed it or a rebuild replaced it.
   void follow_voice_with_mouth();
@@ -317,6 +323,7 @@ class GameController {
   std::unique_ptr<UiTree> ui_tree_;
   std::unique_ptr<CanvasRenderer> canvas_renderer_;
   CanvasList canvas_list_;  // the interface's draw list of the frame
+  std::optional<std::uint64_t> shown_picture_;  // canvas signature of the picture last drawn
   Hud hud_;
   BubblePlacer bubble_placer_;
 

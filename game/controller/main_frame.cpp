@@ -8,6 +8,7 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/platform/app.h"
 #include "engine/render/canvas_renderer.h"
+#include "engine/render/canvas_signature.h"
 #include "engine/render/renderer3d.h"
 #include "engine/scene/camera3d.h"
 #include "engine/scene/collision.h"
@@ -19,11 +20,19 @@
 #include "game/audio/speaking_mouth.h"
 #include "game/controller/game_controller.h"
 #include "game/documents/document_reader.h"
+#include "game/guidance/guidance_voice.h"
 #include "game/guidance/player_guidance.h"
+#include "game/hud/click_feedback.h"
+#include "game/hud/inner_monologue.h"
 #include "game/hud/widgets.h"
 #include "game/world/world.h"
 
 namespace yt::game {
+
+namespace {
+// The longest a quiet game sleeps between two looks at its timers: the guidance's step.
+constexpr double kQuietCheckSeconds = PlayerGuidance::kStepSeconds;
+}  // namespace
 
 bool GameController::dialogue_shown() const { return hud_.dialogue_panel && hud_.dialogue_panel->visible(); }
 bool GameController::document_shown() const { return reader_open_; }
@@ -382,10 +391,13 @@ void GameController::update_reading_and_menu_state() {
   }
 }
 
+bool GameController::blink_counting() const {
+  return !(busy || _stage_pending || paused || black_ending || document_shown() || dialogue_shown() ||
+           (guidance_ && guidance_->presenting()));
+}
+
 void GameController::idle_blink_tick(double dt) {
-  if (busy || _stage_pending || paused || black_ending || document_shown() || dialogue_shown() ||
-      (guidance_ && guidance_->presenting()))
-    return;
+  if (!blink_counting()) return;
   blink_wait -= dt;
   if (blink_wait > 0.0) return;
   new_blink_wait();
@@ -454,15 +466,42 @@ void GameController::draw() {
   const ViewTexture tex = renderer3d_->view_texture(*pixel_world_);
   if (tex.id) hud_.world_display->set_texture_id(tex.id, {tex.width, tex.height}, false);
   hud_.world_display->flip_v = true;  // GL rows run bottom-up
+  canvas_list_.clear();  // kept between frames, so its buffers are not allocated again
+  ui_tree_->record(canvas_list_);
+  const CanvasTarget target{app_.drawable_width(), app_.drawable_height(), static_cast<float>(app_.width()),
+                            static_cast<float>(app_.height()), time_};
+  // The same world picture under the same interface is the picture on show: it stays there,
+  // and the loop sleeps while nothing moves.
+  const std::optional<std::uint64_t> picture = canvas_signature(canvas_list_, target);
+  if (picture && picture == shown_picture_ && renderer3d_->stats().picture_kept && app_.may_keep_picture()) {
+    app_.keep_picture(quiet_seconds());
+    tasks_.notify_frame_drawn();
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, app_.drawable_width(), app_.drawable_height());
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  canvas_list_.clear();  // kept between frames, so its buffers are not allocated again
-  ui_tree_->record(canvas_list_);
-  canvas_renderer_->draw(canvas_list_, {app_.drawable_width(), app_.drawable_height(), static_cast<float>(app_.width()),
-                                static_cast<float>(app_.height()), time_});
+  canvas_renderer_->draw(canvas_list_, target);
+  shown_picture_ = picture;
   tasks_.notify_frame_drawn();
+}
+
+double GameController::quiet_seconds() const {
+  // Something moves by itself: frames go on at the display's pace (drawn only when they
+  // differ). Sounds that end raise events, so while one plays the frames go on too.
+  const bool looking = key_left_ || key_right_ || key_up_ || key_down_ || look_.velocity != glm::vec2(0.0f) ||
+                       look_.target != look_.applied;
+  const bool speaking = voice_->is_playing() || (guidance_ && guidance_->voice() && guidance_->voice()->playing());
+  const bool sounding = soundscape_->fading() || soundscape_->one_shot_playing() || soundscape_->ringback_playing();
+  const bool marking = hud_.click_feedback->pulse_life() > 0.0 || hud_.click_feedback->tip_life() > 0.0;
+  if (looking || speaking || sounding || marking || hud_.inner_caption->typing() || tweens_.animating()) return 0.0;
+  // Else until the next timer of the game's own: the guidance steps every tenth of a second,
+  // a waiting sequence resumes, the idle blink comes, the save notice goes.
+  double quiet = std::min(kQuietCheckSeconds, tasks_.quiet_seconds());
+  if (blink_counting()) quiet = std::min(quiet, blink_wait);
+  if (save_status_time > 0.0) quiet = std::min(quiet, save_status_time);
+  return std::max(0.0, quiet);
 }
 
 }  // namespace yt::game

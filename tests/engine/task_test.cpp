@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +189,52 @@ TEST_F(TaskTest, SignalWaitGivesTheEmittedValuesAndIgnoresEarlierEmissions) {
   frame();
   EXPECT_EQ(got, (std::vector<std::string>{"intro", "3/4", "bell"}));
   EXPECT_EQ(bell.connection_count(), 0u);
+}
+
+// How long the game may sleep as far as its waiting sequences go: not at all while one waits
+// for a frame or a condition, until the shortest timed wait ends, for ever while every one
+// waits for an event.
+TEST_F(TaskTest, QuietSecondsLastUntilTheFirstTaskThatResumesByItself) {
+  Signal<> rung;
+  TweenHandle fade = tweens.create();
+  fade->property([](float) {}, 0.0f, 1.0f, 5.0);
+  auto timed = [&](double s) -> Task { co_await sched.seconds(s); };
+  auto on_signal = [&]() -> Task { co_await sched.signal(rung); };
+  auto on_tween = [&]() -> Task { co_await sched.finished(fade); };
+  const std::function<Task()> by_itself[] = {
+      [&]() -> Task { co_await sched.next_frame(); },
+      [&]() -> Task { co_await sched.frame_drawn(); },
+      [&]() -> Task { co_await sched.until([] { return false; }); },
+  };
+  EXPECT_EQ(sched.quiet_seconds(), std::numeric_limits<double>::infinity()) << "no tasks";
+  sched.start(on_signal());
+  sched.start(on_tween());
+  EXPECT_EQ(sched.quiet_seconds(), std::numeric_limits<double>::infinity()) << "events only";
+  sched.start(timed(2.0));
+  sched.start(timed(0.5));
+  EXPECT_NEAR(sched.quiet_seconds(), 0.5, 1e-9);
+  frames(6);
+  EXPECT_NEAR(sched.quiet_seconds(), 0.4, 1e-9) << "game time counts down the shortest wait";
+  sched.set_paused(true);
+  EXPECT_EQ(sched.quiet_seconds(), std::numeric_limits<double>::infinity()) << "paused, nothing resumes";
+  sched.set_paused(false);
+  for (const auto& start : by_itself) {
+    sched.start(start());
+    EXPECT_EQ(sched.quiet_seconds(), 0.0) << "a task waiting for a frame or a condition";
+    sched.cancel_all();
+  }
+}
+
+TEST_F(TaskTest, TweensAnimateWhileOneRunsUnpaused) {
+  EXPECT_FALSE(tweens.animating());
+  TweenHandle t = tweens.create();
+  t->property([](float) {}, 0.0f, 1.0f, 0.2);
+  EXPECT_TRUE(tweens.animating());
+  t->pause();
+  EXPECT_FALSE(tweens.animating()) << "a paused tween holds still";
+  t->play();
+  frames(20);
+  EXPECT_FALSE(tweens.animating()) << "a finished one too";
 }
 
 TEST_F(TaskTest, UntilResumesOnTheFirstStepWhereItHolds) {

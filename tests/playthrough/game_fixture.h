@@ -45,6 +45,7 @@ class GameFixture : public ::testing::Test {
     options.width = window_.x;
     options.height = window_.y;
     options.fixed_dt = 1.0 / 30.0;
+    options.keep_pictures = keep_pictures_;
     std::string error;
     app_ = App::open(options, &error);
     ASSERT_TRUE(app_) << error;
@@ -191,6 +192,7 @@ class GameFixture : public ::testing::Test {
   }
 
   glm::ivec2 window_{640, 400};  // a test may ask for another size before SetUp
+  AppOptions::KeepPictures keep_pictures_ = AppOptions::KeepPictures::automatic;  // likewise
   std::filesystem::path data_home_;
   std::unique_ptr<App> app_;
   std::unique_ptr<GameController> game_;
