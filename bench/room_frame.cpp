@@ -1,7 +1,8 @@
 // Every room of the game as the renderer draws it: the real study and each memory built by the
 // world builder at the step it is seen in, seen from the seat with the camera the game gives
-// the scene, rendered into the scene's view size and stretched to the 1280×800 window. Each
-// case reports its ratio to the floor of the same view size (bench/floor.h).
+// the scene, rendered into the scene's view size for the window and stretched to it (a
+// 1280×800 window, and a 16:9 one of 1920×1080). Each case reports its ratio to the floor of
+// the same sizes (bench/floor.h).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -15,7 +16,9 @@
 #include "engine/render/screen_pass.h"
 #include "engine/scene/camera3d.h"
 #include "engine/scene/offscreen_view.h"
+#include "game/controller/scene_camera.h"
 #include "game/world/pixel_glyphs.h"
+#include "game/world/view_size.h"
 #include "game/world/world.h"
 
 namespace {
@@ -28,37 +31,16 @@ struct Scene {
   yt::Camera3D* camera = nullptr;
 };
 
-// The room and the camera as the game sets them up for `id`.
-void build(Scene& s, const std::string& id, const std::string& step) {
+// The room, the view and the camera as the game sets them up for `id` on a window of `window`.
+void build(Scene& s, const std::string& id, const std::string& step, glm::ivec2 window) {
   s.world = s.view.add<yt::game::Room>();
   s.world->set_glyph_source(yt::game::make_pixel_glyph_source());
   s.world->build(id, {}, step);
   s.camera = s.view.add<yt::Camera3D>("Camera");
   s.view.set_camera(s.camera);
-  const bool large = id == "S00" || id == "S01" || id == "S02" || id == "S04";
-  s.view.set_size(large ? glm::ivec2(1280, 800) : glm::ivec2(640, 400));
+  s.view.set_size(yt::game::scene_view_size(id, window));
   s.camera->near = 0.04f;
-  glm::vec3 position(0.0f, 1.48f, 3.0f);
-  glm::vec3 rotation(id == "S02" ? -18.0f : -12.0f, 0.0f, 0.0f);
-  s.camera->fov_degrees = 67.0f;
-  if (id == "S00") {
-    position.z = 1.85f;
-    rotation.x = -14.5f;
-    s.camera->fov_degrees = 48.0f;
-  } else if (id == "S03") {
-    position.y = 1.65f;
-  } else if (id == "S05") {
-    position = {0.0f, 1.0f, 1.8f};
-    rotation = {2.0f, 3.0f, 0.0f};
-    s.camera->fov_degrees = 52.0f;
-  }
-  s.camera->set_position(position);
-  s.camera->set_rotation_degrees(rotation);
-  if (s.world->scene_eye) {
-    s.camera->set_global_transform(s.world->scene_eye->global_transform());
-    s.camera->set_scale(glm::vec3(1.0f));
-    s.camera->fov_degrees = static_cast<float>(s.world->scene_eye->meta("fov_degrees").as_double(48.0));
-  }
+  yt::game::place_scene_camera(*s.camera, s.world, id);
 }
 
 // A frame with the figures animated (in the memories they breathe), as the game runs it: the
@@ -68,16 +50,31 @@ void BM_RoomFrame(benchmark::State& state, const char* id, const char* step) {
     state.SkipWithError("no GL context");
     return;
   }
+  // Arguments 1 and 2: the window (1280×800, or 1920×1080 whose views are 1422×800 and 711×400).
+  const glm::ivec2 window(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   Scene s;
-  build(s, id, step);
+  build(s, id, step, window);
   yt::GlRenderer renderer;
   yt::TextureBlitter stretch;
-  const glm::ivec2 window = bench::kWindow;
+  // A window other than the program's own is stood in for by a target of its size.
+  yt::gl::Framebuffer window_fbo;
+  yt::gl::Texture window_color;
+  if (window != bench::kWindow) {
+    window_fbo = yt::gl::make_framebuffer();
+    window_color = yt::gl::make_texture();
+    glBindTexture(GL_TEXTURE_2D, window_color.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, window.x, window.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, window_fbo.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, window_color.id(), 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   auto frame = [&] {
     renderer.render(s.view);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, window_fbo ? window_fbo.id() : 0);
     glViewport(0, 0, window.x, window.y);
     stretch.draw(renderer.view_texture(s.view).id, {0, 0, window.x, window.y}, window, true, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
   };
   frame();
@@ -101,14 +98,22 @@ void BM_RoomFrame(benchmark::State& state, const char* id, const char* step) {
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
   ratio.report(state);
 }
-// Argument 0: the view stays still (an unchanged picture is kept); 1: the camera turns.
-BENCHMARK_CAPTURE(BM_RoomFrame, study, "S00", "P01")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RoomFrame, S01_P01, "S01", "P01")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RoomFrame, S01_P04, "S01", "P04")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RoomFrame, S02_P05B, "S02", "P05B")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RoomFrame, S03_P05A, "S03", "P05A")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RoomFrame, S04_P06, "S04", "P06")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RoomFrame, S05_P08, "S05", "P08")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RoomFrame, S06_P07, "S06", "P07")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0: the view stays still (an unchanged picture is kept) or turns (1); then the window.
+#define ROOM_FRAME(name, scene, step)                                                                  \
+  BENCHMARK_CAPTURE(BM_RoomFrame, name, scene, step)                                                  \
+      ->ArgNames({"turning", "window_w", "window_h"})                                                  \
+      ->Args({1, 1280, 800})                                                                           \
+      ->Args({1, 1920, 1080})                                                                          \
+      ->Unit(benchmark::kMillisecond)                                                                  \
+      ->UseRealTime()
+BENCHMARK_CAPTURE(BM_RoomFrame, study, "S00", "P01")->ArgNames({"turning", "window_w", "window_h"})->Args({0, 1280, 800})->Unit(benchmark::kMillisecond)->UseRealTime();
+ROOM_FRAME(study, "S00", "P01");
+ROOM_FRAME(S01_P01, "S01", "P01");
+ROOM_FRAME(S01_P04, "S01", "P04");
+ROOM_FRAME(S02_P05B, "S02", "P05B");
+ROOM_FRAME(S03_P05A, "S03", "P05A");
+ROOM_FRAME(S04_P06, "S04", "P06");
+ROOM_FRAME(S05_P08, "S05", "P08");
+ROOM_FRAME(S06_P07, "S06", "P07");
 
 }  // namespace
