@@ -72,7 +72,6 @@ std::shared_ptr<StyleBox> read_style(const json& v, const std::string& key, cons
   for (const auto& [name, value] : v.items()) {
     const std::string k = key + "." + name;
     std::array<float, 4> four{};
-    Color c;
     if (name == "type") continue;
     if (name == "content_margin") {
       if (read_four(value, &four)) {

@@ -168,7 +168,9 @@ std::map<std::string, Rect2> ActorProjection::project_interactive_rects() {
   if (!ready_) return out;
   ++projections_run_;
   if (const auto* props = inputs_.world.props) {
-    for (const auto& [id, prop] : *props) {
+    for (const auto& entry : *props) {
+      const std::string& id = entry.first;
+      const auto& prop = entry.second;
       if (!prop || !prop->is_visible_in_tree()) continue;
       std::vector<Rect2> parts;
       bool has_shape = false;
