@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/scratch_user_folders.h"
 #include "engine/platform/app.h"
 #include "game/controller/run_game.h"
 #include "game/demo/audio_demo.h"
@@ -149,6 +150,14 @@ int main(int argc, char** argv) {
   if (args.verify_release) {
     // A release self-check runs instead of the game: it drives the game itself, fixed-step.
     namespace verify = yt::game::verify;
+    // The checks save checkpoints and settings as the game does, so they get folders of
+    // their own; the player's files stay exactly as they were.
+    std::string error;
+    const auto scratch = yt::ScratchUserFolders::create(&error);
+    if (!scratch) {
+      std::fprintf(stderr, "yetan: %s\n", error.c_str());
+      return verify::kCheckFailed;
+    }
     const char* name = std::getenv("GAME_RELEASE_CHECK");
     verify::CheckContext context;
     context.roots = &yt::ResourceRoots::standard();
