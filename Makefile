@@ -1,6 +1,6 @@
 # The project's commands. `make play` and `make test` are the whole set-up on a fresh machine.
 SHELL := /bin/bash
-.PHONY: play test bench asan setup build content fuzz clean
+.PHONY: play test bench asan setup build content fuzz package clean
 
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 CTEST_JOBS ?= $(NPROC)
@@ -35,6 +35,12 @@ asan: setup build/asan/build.ninja
 	@cmake --build --preset asan
 	@cmake --build --preset asan --target content
 	@cd build/asan && $(HEADLESS) ASAN_OPTIONS=detect_leaks=0 ctest -j$(CTEST_JOBS) --output-on-failure --timeout 1200
+
+package: setup build/release/build.ninja
+	@cmake --build --preset release
+	@cmake --build --preset release --target content
+	@cd build/release && cpack -G DEB
+	@ls build/release/yetan_*.deb
 
 fuzz: setup build/fuzz/build.ninja
 	@cmake --build --preset fuzz --target fuzz_targets

@@ -21,6 +21,7 @@
 #include "game/demo/world_demo.h"
 #include "game/hud/window_icon.h"
 #include "game/settings/player_settings.h"
+#include "game/story/story_data.h"
 #include "game/verify/release_check.h"
 
 namespace {
@@ -40,12 +41,14 @@ constexpr const char* kUsage =
     "  --demo documents [ID]  the document reader with one document or the phone\n"
     "  --demo hud [menu|memory]  the interface over a dark background; the pause menu; a memory's look\n"
     "  --play FILE         with --demo audio: play this WAV file instead of the chime\n"
+    "  --version           print the version\n"
     "  --help              show this text\n";
 
 struct Arguments {
   bool new_game = false;
   bool verify_release = false;
   bool help = false;
+  bool version = false;
   bool window_size_given = false;
   std::string demo;
   std::string demo_item;
@@ -83,6 +86,8 @@ bool parse_arguments(int argc, char** argv, Arguments* args) {
       args->verify_release = true;
     } else if (a == "--help" || a == "-h") {
       args->help = true;
+    } else if (a == "--version") {
+      args->version = true;
     } else if (a == "--demo") {
       if (!value(&v)) return false;
       args->demo = std::string(v);
@@ -146,6 +151,17 @@ int main(int argc, char** argv) {
   if (args.help) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (args.version) {
+    std::printf("yetan %s\n", YETAN_VERSION);
+    return 0;
+  }
+  if (!yt::ResourceRoots::standard().exists(yt::game::kStoryDataPath)) {
+    std::string places;
+    for (const auto& p : yt::standard_resource_search().looked_in) places += (places.empty() ? "" : ", ") + p.string();
+    std::fprintf(stderr, "yetan: cannot find the game's data (%s); looked in: %s\n",
+                 std::string(yt::game::kStoryDataPath).c_str(), places.empty() ? "nowhere" : places.c_str());
+    return 2;
   }
   if (args.verify_release) {
     // A release self-check runs instead of the game: it drives the game itself, fixed-step.

@@ -13,24 +13,102 @@ namespace yt {
 
 namespace fs = std::filesystem;
 
-const ResourceRoots& ResourceRoots::standard() {
-  // Read once; the roots never change while the game runs.
-  static const ResourceRoots roots = [] {
-    std::vector<fs::path> list;
-    if (const char* env = std::getenv("YETAN_RESOURCE_ROOTS"); env && *env) {
-      std::string_view s(env);
-      while (!s.empty()) {
-        const size_t colon = s.find(':');
-        if (colon != 0) list.emplace_back(std::string(s.substr(0, colon)));
-        if (colon == std::string_view::npos) break;
-        s.remove_prefix(colon + 1);
-      }
-    } else {
-      list.emplace_back(YETAN_GEN_ROOT);
-      list.emplace_back(YETAN_SOURCE_ROOT);
+namespace {
+
+std::vector<fs::path> split_folders(std::string_view s) {
+  std::vector<fs::path> list;
+  while (!s.empty()) {
+    const size_t colon = s.find(':');
+    if (colon != 0) list.emplace_back(std::string(s.substr(0, colon)));
+    if (colon == std::string_view::npos) break;
+    s.remove_prefix(colon + 1);
+  }
+  return list;
+}
+
+// "a/b/.." as "a", without the trailing separator lexically_normal leaves.
+fs::path normal(const fs::path& p) {
+  fs::path n = p.lexically_normal();
+  if (!n.has_filename() && n.has_parent_path() && n != n.root_path()) n = n.parent_path();
+  return n;
+}
+
+bool is_folder(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+// The roots a build marker lists, relative to the marker's folder; empty when it lists none.
+std::vector<fs::path> read_build_marker(const fs::path& marker) {
+  std::vector<fs::path> roots;
+  std::string text;
+  if (!read_file(marker, &text)) return roots;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;
+    roots.push_back(normal(marker.parent_path() / line));
+  }
+  return roots;
+}
+
+}  // namespace
+
+ResourceSearch search_resource_roots(const ResourceSearchInput& input) {
+  ResourceSearch search;
+  if (input.override_roots && *input.override_roots) {
+    search.roots = split_folders(input.override_roots);
+    search.looked_in = search.roots;
+    return search;
+  }
+  if (!input.executable.empty()) {
+    const fs::path bin = input.executable.parent_path();
+    const fs::path installed = normal(bin / ".." / "share" / "yetan");
+    search.looked_in.push_back(installed);
+    if (is_folder(installed)) {
+      search.roots = {installed};
+      return search;
     }
-    return ResourceRoots(std::move(list));
+    fs::path dir = bin;
+    for (int level = 0; level < 3 && !dir.empty(); ++level) {
+      const fs::path marker = dir / kBuildRootsMarker;
+      search.looked_in.push_back(marker);
+      auto roots = read_build_marker(marker);
+      if (!roots.empty()) {
+        search.roots = std::move(roots);
+        return search;
+      }
+      if (dir == dir.parent_path()) break;
+      dir = dir.parent_path();
+    }
+  }
+  const char* xdg = input.xdg_data_dirs && *input.xdg_data_dirs ? input.xdg_data_dirs : "/usr/local/share:/usr/share";
+  for (const auto& base : split_folders(xdg)) {
+    if (!base.is_absolute()) continue;  // the standard says to ignore relative entries
+    const fs::path candidate = base / "yetan";
+    search.looked_in.push_back(candidate);
+    if (is_folder(candidate)) {
+      search.roots = {candidate};
+      return search;
+    }
+  }
+  return search;
+}
+
+const ResourceSearch& standard_resource_search() {
+  // Read once; the roots never change while the game runs.
+  static const ResourceSearch search = [] {
+    ResourceSearchInput input;
+    input.override_roots = std::getenv("YETAN_RESOURCE_ROOTS");
+    input.xdg_data_dirs = std::getenv("XDG_DATA_DIRS");
+    std::error_code ec;
+    input.executable = fs::read_symlink("/proc/self/exe", ec);
+    return search_resource_roots(input);
   }();
+  return search;
+}
+
+const ResourceRoots& ResourceRoots::standard() {
+  static const ResourceRoots roots(standard_resource_search().roots);
   return roots;
 }
 

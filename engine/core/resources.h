@@ -1,6 +1,7 @@
 #pragma once
-// Where the game's files come from: the generated tree of the build first, then the source
-// tree. Paths are relative ("assets/x/y.json", "data/story.json") and never leave the roots.
+// Where the game's files come from. Paths are relative ("assets/x/y.json", "data/story.json")
+// and never leave the roots. The roots are found from the program's own location (see
+// search_resource_roots), so a copy of the build or an installed game reads its own files.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,8 +13,7 @@ namespace yt {
 class ResourceRoots {
  public:
   explicit ResourceRoots(std::vector<std::filesystem::path> roots) : roots_(std::move(roots)) {}
-  // The build's generated root and the source root, or the folders in YETAN_RESOURCE_ROOTS
-  // (colon separated) when that is set.
+  // The roots standard_resource_search() found for this process.
   static const ResourceRoots& standard();
 
   const std::vector<std::filesystem::path>& roots() const { return roots_; }
@@ -31,6 +31,31 @@ class ResourceRoots {
  private:
   std::vector<std::filesystem::path> roots_;
 };
+
+// The file a build writes beside its programs: one root per line, relative to the file's own
+// folder (the build's generated tree, then the source tree).
+inline constexpr const char* kBuildRootsMarker = "yetan-build-roots.txt";
+
+struct ResourceSearchInput {
+  const char* override_roots = nullptr;  // YETAN_RESOURCE_ROOTS: colon-separated folders
+  std::filesystem::path executable;      // the running program's own absolute path
+  const char* xdg_data_dirs = nullptr;   // $XDG_DATA_DIRS; unset or empty means the default
+};
+
+struct ResourceSearch {
+  std::vector<std::filesystem::path> roots;  // empty when no candidate exists
+  std::vector<std::filesystem::path> looked_in;  // every place tried, for the error message
+};
+
+// Finds the roots, first match wins:
+//   1. YETAN_RESOURCE_ROOTS when set, as given;
+//   2. ../share/yetan beside the program's folder (an installed game);
+//   3. the roots a build marker lists, the marker in the program's folder or one of its two
+//      parents (the game, the tests, the benchmarks and the tools of a build tree);
+//   4. yetan/ in each folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share).
+ResourceSearch search_resource_roots(const ResourceSearchInput& input);
+// The search for this process, from its environment and /proc/self/exe; done once.
+const ResourceSearch& standard_resource_search();
 
 // The per-user data folder: $XDG_DATA_HOME/yetan, else ~/.local/share/yetan.
 std::filesystem::path user_data_dir();

@@ -29,18 +29,20 @@ void fill(Image& image, int x0, int y0, int x1, int y1, const Color& c) {
 
 }  // namespace
 
-Image window_icon(const Font* font) {
+Image window_icon(const Font* font, int size) {
+  const int s = size;
   Image icon;
-  icon.width = icon.height = kWindowIconSize;
-  icon.rgba.assign(static_cast<size_t>(kWindowIconSize) * kWindowIconSize * 4, 0);
+  icon.width = icon.height = s;
+  icon.rgba.assign(static_cast<size_t>(s) * s * 4, 0);
   // A square of the night with a one-pixel-art rim, its corners cut like the interface's panels.
-  fill(icon, 2, 0, kWindowIconSize - 2, kWindowIconSize, kIconRim);
-  fill(icon, 0, 2, kWindowIconSize, kWindowIconSize - 2, kIconRim);
-  fill(icon, 4, 2, kWindowIconSize - 4, kWindowIconSize - 2, kIconGround);
-  fill(icon, 2, 4, kWindowIconSize - 2, kWindowIconSize - 4, kIconGround);
+  const int r = std::max(1, s / 32);
+  fill(icon, r, 0, s - r, s, kIconRim);
+  fill(icon, 0, r, s, s - r, kIconRim);
+  fill(icon, 2 * r, r, s - 2 * r, s - r, kIconGround);
+  fill(icon, r, 2 * r, s - r, s - 2 * r, kIconGround);
   if (!font) return icon;
   TextImageOptions options;
-  options.size = 48;  // the 12-pixel strike four times over: crisp pixels
+  options.size = 12 * std::max(1, s / 16);  // whole multiples of the 12-pixel strike: crisp pixels
   options.color = hud_colors::kCream;
   const Image glyph = rasterize_text(*font, "夜", options);
   if (glyph.empty()) return icon;
@@ -56,14 +58,14 @@ Image window_icon(const Font* font) {
     }
   }
   if (right < 0) return icon;
-  const int ox = (kWindowIconSize - (right - left + 1)) / 2 - left;
-  const int oy = (kWindowIconSize - (bottom - top + 1)) / 2 - top;
+  const int ox = (s - (right - left + 1)) / 2 - left;
+  const int oy = (s - (bottom - top + 1)) / 2 - top;
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) {
       const int tx = x + ox, ty = y + oy;
-      if (tx < 0 || ty < 0 || tx >= kWindowIconSize || ty >= kWindowIconSize) continue;
+      if (tx < 0 || ty < 0 || tx >= s || ty >= s) continue;
       const std::uint8_t* g = &glyph.rgba[(static_cast<size_t>(y) * glyph.width + x) * 4];
-      std::uint8_t* p = &icon.rgba[(static_cast<size_t>(ty) * kWindowIconSize + tx) * 4];
+      std::uint8_t* p = &icon.rgba[(static_cast<size_t>(ty) * s + tx) * 4];
       const int a = g[3];
       for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((g[c] * a + p[c] * (255 - a) + 127) / 255);
     }

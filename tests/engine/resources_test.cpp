@@ -151,5 +151,96 @@ TEST(UserDataDir, FollowsXdgDataHomeOnlyWhenItIsAbsolute) {
     ::unsetenv("XDG_DATA_HOME");
 }
 
+
+// Where a program finds the game's files, from its own location, in a scratch folder laid out
+// as an installed game, a build tree and system data folders.
+class ResourceSearchLayout : public ::testing::Test {
+ protected:
+  fs::path base;
+  void SetUp() override {
+    base = fs::temp_directory_path() /
+           ("yetan-search-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(base);
+  }
+  void TearDown() override { fs::remove_all(base); }
+  void folder(const fs::path& p) { fs::create_directories(base / p); }
+  void marker(const fs::path& dir, const std::string& text) {
+    folder(dir);
+    std::ofstream(base / dir / kBuildRootsMarker) << text;
+  }
+  ResourceSearch search(const std::string& exe, const char* override_roots = nullptr, const std::string& xdg = "") {
+    ResourceSearchInput input;
+    input.override_roots = override_roots;
+    input.executable = base / exe;
+    xdg_ = xdg;
+    input.xdg_data_dirs = xdg_.c_str();
+    return search_resource_roots(input);
+  }
+
+ private:
+  std::string xdg_;
+};
+
+TEST_F(ResourceSearchLayout, AnInstalledGameReadsTheShareFolderBesideItsBin) {
+  folder("prefix/bin");
+  folder("prefix/share/yetan/data");
+  marker("prefix/bin", "gen\n");  // a stray marker does not pull an installed game elsewhere
+  const auto found = search("prefix/bin/yetan", nullptr, (base / "sys").string());
+  ASSERT_EQ(found.roots.size(), 1u);
+  EXPECT_EQ(found.roots[0], (base / "prefix/share/yetan").lexically_normal());
+}
+
+TEST_F(ResourceSearchLayout, ProgramsOfABuildTreeFollowTheMarkerRelativeToItsOwnFolder) {
+  // The game sits beside the marker, the tests one folder down, the tools two.
+  marker("tree/build/dev", "gen\n../..\n");
+  for (const std::string exe : {"tree/build/dev/yetan", "tree/build/dev/tests/engine_tests",
+                                "tree/build/dev/tools/fonts/fonts"}) {
+    const auto found = search(exe);
+    ASSERT_EQ(found.roots.size(), 2u) << exe;
+    EXPECT_EQ(found.roots[0], (base / "tree/build/dev/gen").lexically_normal()) << exe;
+    EXPECT_EQ(found.roots[1], (base / "tree").lexically_normal()) << exe;
+  }
+  // Three folders down is out of reach: the build's marker is not a system-wide setting.
+  EXPECT_TRUE(search("tree/build/dev/a/b/c/prog", nullptr, (base / "none").string()).roots.empty());
+}
+
+TEST_F(ResourceSearchLayout, AMovedBuildTreeStillReadsItsOwnFiles) {
+  marker("old/build", "gen\n..\n");
+  fs::rename(base / "old", base / "new");
+  const auto found = search("new/build/yetan");
+  ASSERT_EQ(found.roots.size(), 2u);
+  EXPECT_EQ(found.roots[0], (base / "new/build/gen").lexically_normal());
+  EXPECT_EQ(found.roots[1], (base / "new").lexically_normal());
+}
+
+TEST_F(ResourceSearchLayout, ElsewhereTheFirstSystemDataFolderHoldingTheGameWins) {
+  folder("loose");
+  folder("sys2/yetan");
+  folder("sys3/yetan");
+  const std::string dirs = "relative/share:" + (base / "sys1").string() + ":" + (base / "sys2").string() + ":" +
+                           (base / "sys3").string();
+  const auto found = search("loose/yetan", nullptr, dirs);
+  ASSERT_EQ(found.roots.size(), 1u);
+  EXPECT_EQ(found.roots[0], base / "sys2/yetan");
+}
+
+TEST_F(ResourceSearchLayout, TheEnvironmentOverridesEverythingAsGiven) {
+  folder("prefix/share/yetan");
+  const std::string roots = "/a/gen::/b/src";
+  const auto found = search("prefix/bin/yetan", roots.c_str());
+  EXPECT_EQ(found.roots, (std::vector<fs::path>{"/a/gen", "/b/src"}));
+}
+
+TEST_F(ResourceSearchLayout, NothingFoundNamesEveryPlaceItLooked) {
+  folder("loose");
+  const auto found = search("loose/yetan", nullptr, (base / "sys").string());
+  EXPECT_TRUE(found.roots.empty());
+  const std::vector<fs::path> expected = {(base / "share/yetan").lexically_normal(), base / "loose" / kBuildRootsMarker,
+                                          base / kBuildRootsMarker, base.parent_path() / kBuildRootsMarker,
+                                          base / "sys/yetan"};
+  EXPECT_EQ(found.looked_in, expected);
+}
+
 }  // namespace
 }  // namespace yt

@@ -47,6 +47,34 @@ TEST(WindowIcon, TheNightCharacterSitsCentredOnItsGround) {
   EXPECT_LE(std::abs((top + bottom) - (kWindowIconSize - 1)), 1) << "centred down";
 }
 
+// The installed icon sizes: each holds the character in whole pixels of the strike, centred,
+// filling most of the square, on the cut-cornered ground.
+TEST(WindowIcon, EveryInstalledSizeIsTheSameCharacterCentredAndLarge) {
+  const auto font = PixelFont::get_font();
+  ASSERT_TRUE(font);
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const Image icon = window_icon(font.get(), size);
+    ASSERT_EQ(icon.width, size);
+    ASSERT_EQ(icon.height, size);
+    EXPECT_EQ(pixel(icon, 0, 0)[3], 0) << size << ": the corners are cut";
+    EXPECT_EQ(pixel(icon, size / 2, 1)[3], 255) << size << ": the rim reaches the edge";
+    int left = size, right = -1, top = size, bottom = -1;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        if (!is_cream(pixel(icon, x, y))) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GE(right, 0) << size;
+    EXPECT_GE(right - left + 1, size * 2 / 5) << size;
+    EXPECT_LE(std::abs((left + right) - (size - 1)), std::max(1, size / 32)) << size << ": centred across";
+    EXPECT_LE(std::abs((top + bottom) - (size - 1)), std::max(1, size / 32)) << size << ": centred down";
+  }
+}
+
 TEST(WindowIcon, WithoutTheFontTheGroundAloneStillMakesAnIcon) {
   const Image icon = window_icon(nullptr);
   ASSERT_EQ(icon.width, kWindowIconSize);
