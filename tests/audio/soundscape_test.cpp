@@ -35,10 +35,10 @@ class SoundscapeMix : public test::NullAudio {
       const int frames = loop ? 48000 : 24000;
       std::vector<float> samples;
       for (int i = 0; i < frames; ++i) samples.insert(samples.end(), {left, right});
-      test::WavSpec spec;
-      spec.channels = 2;
-      spec.float_samples = true;
-      ASSERT_TRUE(test::write_test_wav(folder / "assets/audio" / (id + ".wav"), samples, spec));
+      test::WavSpec format;
+      format.channels = 2;
+      format.float_samples = true;
+      ASSERT_TRUE(test::write_test_wav(folder / "assets/audio" / (id + ".wav"), samples, format));
       manifest["tracks"].push_back(
           {{"id", id}, {"file", id + ".wav"}, {"loop", loop}, {"suggested_bus", bus}, {"suggested_gain_db", 0.0}});
       qa.push_back({{"id", id}, {"frames", frames}});
