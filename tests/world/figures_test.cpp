@@ -189,16 +189,22 @@ class PaintedFigures : public WorldTest {
   }
 };
 
+// 苏晴's seated S06 picture with the contact pixel the placement tests aim at the marker.
+game::FigureEntry seated_su_qing() {
+  game::FigureEntry e;
+  e.id = "苏晴";
+  e.path = "assets/characters/S06/su-qing-seated.png";
+  e.region = {40, 20, 211, 540};
+  e.contact_pixel = {150, 380};
+  e.pixel_size = 0.0025f;
+  return e;
+}
+
 TEST_F(PaintedFigures, MirroredFigureContactPixelLandsOnTheMarker) {
   const glm::vec3 at(-0.3f, 0.49f, -0.85f);
   build_with_marker(at);
   for (bool mirrored : {false, true}) {
-    game::FigureEntry e;
-    e.id = "苏晴";
-    e.path = "assets/characters/S06/su-qing-seated.png";
-    e.region = {40, 20, 211, 540};
-    e.contact_pixel = {150, 380};
-    e.pixel_size = 0.0025f;
+    game::FigureEntry e = seated_su_qing();
     e.flip_h = mirrored;
     game::place_painted_figures(*world, {e});
     Node3D* su = world->actors.at("苏晴");
@@ -230,12 +236,7 @@ TEST_F(PaintedFigures, MirroredFigureContactPixelLandsOnTheMarker) {
 TEST_F(PaintedFigures, AShiftedFigureStandsOffItsMarker) {
   const glm::vec3 at(-0.3f, 0.49f, -0.85f), shift(0.09f, -0.04f, -0.05f);
   build_with_marker(at);
-  game::FigureEntry e;
-  e.id = "苏晴";
-  e.path = "assets/characters/S06/su-qing-seated.png";
-  e.region = {40, 20, 211, 540};
-  e.contact_pixel = {150, 380};
-  e.pixel_size = 0.0025f;
+  game::FigureEntry e = seated_su_qing();
   e.contact_shift = shift;
   game::place_painted_figures(*world, {e});
   auto* quad = dynamic_cast<Sprite3D*>(world->actors.at("苏晴")->find_child("CharacterVisual"));
