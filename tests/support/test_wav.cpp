@@ -49,13 +49,38 @@ bool write_test_wav(const std::filesystem::path& path, const std::vector<float>&
   return wrote == frames;
 }
 
-std::filesystem::path temp_file(const std::string& name) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+namespace {
+
+std::filesystem::path folder_of(const ::testing::TestInfo* info) {
   std::string folder = std::string("yetan-") + std::to_string(::getpid());
   if (info) folder += std::string("-") + info->test_suite_name() + "-" + info->name();
   for (char& c : folder)
     if (c == '/') c = '_';
-  const auto dir = std::filesystem::temp_directory_path() / folder;
+  return std::filesystem::temp_directory_path() / folder;
+}
+
+// Each test's folder goes when the test ends, so repeated runs leave nothing in the temporary
+// folder (they used to leave one folder per test and run).
+class RemoveTestFolders : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_of(&info), ignored);
+  }
+};
+
+void remove_folders_after_each_test() {
+  static const bool added = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RemoveTestFolders);
+    return true;
+  }();
+  (void)added;
+}
+
+}  // namespace
+
+std::filesystem::path temp_file(const std::string& name) {
+  remove_folders_after_each_test();
+  const auto dir = folder_of(::testing::UnitTest::GetInstance()->current_test_info());
   std::filesystem::create_directories(dir);
   return dir / name;
 }
