@@ -50,6 +50,7 @@ void GameController::_begin_opening() {
   opening_rest = rest;
   opening_voice_id = voice_->resolve(quote.speaker, quote.text);
   opening_cues = quote_cues(opening_voice_id);
+  record_line(quote.speaker, quote.text, {});  // the typed quote is the first line the player sees
   hud_.opening_label->set_text(quote.text);
   hud_.opening_label->visible_characters = 0;
   hud_.opening_label->show();

@@ -94,6 +94,44 @@ TEST_F(LineHistory, AMemorysLinesAreListedInOrderWithTheirNamesAndPlayAgain) {
   EXPECT_FALSE(game_->voice().replay_playing()) << "closing stops the replay";
 }
 
+TEST_F(LineHistory, ANewGameListsTheOpeningsTypedQuoteFirstThenItsLines) {
+  ASSERT_TRUE(start_at("P03"));
+  game_->_toggle_menu();
+  game_->_new_game();
+  ASSERT_TRUE(game_->wants_restart());
+  // Start-up runs again, as the main loop does after "新游戏".
+  game_.reset();
+  game_ = start();
+  ASSERT_TRUE(game_);
+  verify::GameDriver drive(*app_, *game_);
+  // Space pressed through the opening, as an impatient player does.
+  ASSERT_TRUE(drive.step_until(
+      [&] {
+        if (drive.frames_run() % 8 == 0) press(SDL_SCANCODE_SPACE);
+        return drive.frames_run() > 60 && drive.idle();
+      },
+      6000));
+  press(SDL_SCANCODE_L);
+  drive.step(2);
+  ASSERT_TRUE(game_->history_open());
+
+  const Lines& opening = game_->story().data().opening;
+  ASSERT_GE(opening.size(), 3u);
+  std::vector<Line> shown{opening[1], opening[0]};  // the typed quote, then the first line
+  for (size_t i = 2; i < opening.size(); ++i) shown.push_back(opening[i]);
+  const auto& history = game_->line_history();
+  ASSERT_GE(history.size(), shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(shown[i].text);
+    EXPECT_EQ(history[i].text, shown[i].text);
+    EXPECT_EQ(history[i].name, expected_name(shown[i].speaker));
+  }
+  EXPECT_EQ(history[0].text, "七年了。那天晚上的事，每个人都只说了一半。");
+  EXPECT_EQ(history[0].kind, HistoryKind::inner);
+  EXPECT_EQ(history[0].voice_id, game_->voice().resolve(opening[1].speaker, opening[1].text));
+  EXPECT_EQ(game_->hud().history->row_text(0)->text(), history[0].text);
+}
+
 TEST_F(LineHistory, OpenItHoldsTheLineAndItsVoiceAsTheMenuDoes) {
   game_ = start();
   ASSERT_TRUE(game_);
