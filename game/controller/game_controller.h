@@ -24,6 +24,8 @@
 #include "engine/input/press_drag.h"
 #include "engine/render/canvas.h"
 #include "game/controller/auto_advance.h"
+#include "game/controller/device_wording.h"
+#include "game/controller/focus_steps.h"
 #include "game/controller/look_spring.h"
 #include "game/controller/prop_focus.h"
 #include "game/controller/reveal.h"
@@ -290,8 +292,9 @@ class GameController {
   void _set_phone_layout(bool on);
   // The phone screen in the reader instead of a paper: phone layout on, no title, rule or label.
   void _show_phone_screen();
-  // Rebuilds the phone's two record tabs (empties the row when `build` is false).
-  void _set_phone_tabs(bool build);
+  // Rebuilds the phone's two record tabs (empties the row when `build` is false); with
+  // `focus_tab` the open record's tab takes the keyboard focus.
+  void _set_phone_tabs(bool build, bool focus_tab = false);
 
   TweenHandle make_tween();
   void stop_tween(TweenHandle& tween);
@@ -439,6 +442,28 @@ class GameController {
   void cycle_phone_record(bool forward);
 
  private:
+  // --- playing without a mouse (main_focus.cpp) ------------------------------------------
+ public:
+  // What the arrow keys and Tab move the focus within now: the history, the pause menu or
+  // the reader (with the phone); null when they look and pick in the world instead.
+  Control* focus_scope() const;
+  // The buttons and sliders reachable in the scope, in reading order.
+  std::vector<Control*> focus_targets() const;
+  // Moves the focus (or, on a reached slider, left and right move its value) and shows the
+  // frame; false when the scope has nothing to reach.
+  bool move_focus(FocusMove move);
+  // Enter or a pad's A on the focused button of the scope (never while a line runs over a
+  // paper); false when there is none.
+  bool press_focused();
+  bool focus_frame_shown() const { return focus_frame_shown_; }
+
+ private:
+  void place_focus_frame();
+  // Up or down with nothing to reach that way scrolls the paper or the phone's record; false
+  // when nothing there scrolls.
+  bool scroll_reading(bool down);
+  bool focus_frame_shown_ = false;
+
   // --- gamepads (main_gamepad.cpp) ----------------------------------------------------------
   // A pad plugged in or out, a button or the left stick: handled (true) or not a pad's event.
   bool _gamepad_event(const SDL_Event& event);
@@ -447,6 +472,24 @@ class GameController {
     void operator()(SDL_GameController* pad) const;
   };
   std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, GamepadClose>> gamepads_;
+  // Which device the player used last, from any event (a pad merely plugged in counts not).
+  void note_device(const SDL_Event& event);
+  // Hints name the pad's buttons while it is the device last used, and go back to their own
+  // words when the keyboard, the mouse or a finger is used again.
+  void apply_device_wording();
+  InputDevice last_device_ = InputDevice::keyboard_mouse;
+  bool pad_wording_ = false;  // the hints now on show name the pad's buttons
+  struct Reworded {
+    std::string original;  // as the game last wrote it
+    std::string shown;     // as reworded for the pad
+  };
+  std::map<Control*, Reworded> reworded_;
+  std::map<std::string, std::string> own_operation_tips_;  // the tips the pad's replaced
+
+ public:
+  InputDevice last_device() const { return last_device_; }
+
+ private:
   glm::ivec2 pad_look_{0};    // the d-pad held: -1, 0, +1 per axis
   glm::ivec2 stick_look_{0};  // the left stick past its dead zone
 

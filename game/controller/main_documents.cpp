@@ -1,6 +1,7 @@
 // Documents and the phone: opening them from the study, reading lines over them, closing.
 #include "engine/core/log.h"
 #include "engine/scene/sprite3d.h"
+#include "engine/ui/ui_tree.h"
 #include "game/audio/dialogue_voice.h"
 #include "game/audio/soundscape.h"
 #include "game/controller/game_controller.h"
@@ -16,6 +17,11 @@ void GameController::set_reader_geometry(float left, float right, float top, flo
 }
 
 void GameController::_show_document(const Effect& effect) {
+  // A player on the keyboard who chose a record from a tab or a card stays on the phone's
+  // controls: the open record's tab takes the focus the freed one had.
+  bool focus_on_phone = false;
+  for (const Control* c = ui_tree_->focus_owner(); c && !focus_on_phone; c = c->parent_control())
+    focus_on_phone = c == document_panel_->phone();
   pending_object.clear();
   _cancel_line_audio();
   _stop_turning();
@@ -52,7 +58,7 @@ void GameController::_show_document(const Effect& effect) {
     document_panel_->phone()->hide();
     _set_phone_layout(false);
   }
-  _set_phone_tabs(phone_record);
+  _set_phone_tabs(phone_record, focus_on_phone);
   _refresh_controls();
   if (photo_lines) {
     document_panel_->set_body_visible(false);
@@ -99,7 +105,7 @@ void GameController::_show_phone_screen() {
   document_panel_->carrier_label()->hide();
 }
 
-void GameController::_set_phone_tabs(bool build) {
+void GameController::_set_phone_tabs(bool build, bool focus_tab) {
   HBoxContainer* row = document_panel_->tabs_row();
   // A tab may be the one being pressed right now: free them after the frame, out of sight now.
   for (const auto& child : row->children()) {
@@ -116,6 +122,7 @@ void GameController::_set_phone_tabs(bool build) {
     PhoneEvidence::style_control(*tab);
     const std::string doc = id;
     tab_connections_.push_back(tab->pressed.connect([this, doc] { _switch_document(doc); }));
+    if (focus_tab && active_document == id) tab->grab_focus();
   }
 }
 

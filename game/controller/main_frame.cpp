@@ -63,6 +63,7 @@ bool is_continue_key(int scancode) {
 bool GameController::line_runs_over_document() const { return reader_open_ && !lines.empty(); }
 
 void GameController::handle_sdl_event(const SDL_Event& event) {
+  note_device(event);
   if (_touch_system_event(event)) return;
   if (_gamepad_event(event)) return;
   const glm::vec2 size(static_cast<float>(app_.width()), static_cast<float>(app_.height()));
@@ -82,12 +83,20 @@ void GameController::handle_sdl_event(const SDL_Event& event) {
   if (ev->is_press(mouse_left) && !black_ending && !final_sentence && !opening_active)
     hud_.click_feedback->pulse(ev->position);
   if (ev->kind == InputKind::mouse_motion) pointer_ = ev->position;
+  // The mouse (or a finger) is back: the keyboard's focus frame goes.
+  if ((ev->kind == InputKind::mouse_motion && ev->relative != glm::vec2(0.0f)) || ev->kind == InputKind::mouse_button ||
+      ev->kind == InputKind::touch)
+    focus_frame_shown_ = false;
   _guidance_input(*ev);
   // The reader gives its close button the keyboard focus; while a line runs over the paper
   // the continue keys still move the line on and never press a reader button.
   if (ev->kind == InputKind::key && is_continue_key(ev->scancode) && line_runs_over_document()) {
     handle_input(*ev);
     return;
+  }
+  if (ev->kind == InputKind::key && ev->pressed && focus_scope()) {
+    const auto move = focus_move_for_key(ev->scancode, (ev->modifiers & KMOD_SHIFT) != 0);
+    if (move && move_focus(*move)) return;
   }
   ui_tree_->layout();
   // A left press that went to the world keeps its motion and release, over controls too, so
@@ -368,10 +377,12 @@ void GameController::update(double dt) {
   settings_tick(dt);
   _guidance_frame(dt);
   _touch_frame();
+  apply_device_wording();
   _update_pointer_look(dt);
   world_root_->process_tree(dt);
   ui_root_->process_tree(dt);
   ui_tree_->layout();
+  place_focus_frame();
   ui_root_->flush_deletions();
 }
 

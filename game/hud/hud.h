@@ -27,6 +27,7 @@ class EyeView;
 class ClickFeedback;
 class InnerMonologue;
 class HistoryPanel;
+class FocusFrame;
 
 // What the widgets' buttons do; the controller fills these in.
 struct HudActions {
@@ -111,6 +112,7 @@ struct Hud {
   Label* ending_label = nullptr;
   Label* opening_label = nullptr;
   InnerMonologue* inner_caption = nullptr;
+  FocusFrame* focus_frame = nullptr;  // round the control reached without a mouse, hidden
 
   // The header, the controls hint line and the save status, in that order.
   std::vector<Control*> hud_group;

@@ -8,6 +8,7 @@
 #include "engine/ui/style_box.h"
 #include "engine/ui/text_layout.h"
 #include "game/hud/hud.h"
+#include "game/hud/focus_frame.h"
 #include "game/hud/history_panel.h"
 #include "game/hud/hud_styles.h"
 #include "game/hud/pixel_font.h"
@@ -466,6 +467,8 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   hud.tooltip->hide();
   hud.tooltip_label = _label(*hud.tooltip, "", 24);
   hud.tooltip_label->mouse_filter = MouseFilter::ignore;
+
+  hud.focus_frame = root->add<FocusFrame>();
 
   hud.hud_group = {hud.header, hud.controls_hint, hud.save_status};
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/controller/game_controller.h"
+#include "game/documents/document_reader.h"
 #include "game/hud/widgets.h"
 #include "game/verify/game_driver.h"
 #include "tests/playthrough/game_fixture.h"
@@ -74,6 +75,18 @@ class DevicePlay : public GameFixture, public ::testing::WithParamInterface<Devi
     hold(a, true);
     hold(a, false);
   }
+  // The focus is on the home page's card or the tab of this phone record.
+  bool on_record_control(const std::string& record) {
+    const std::string tab = record == "chat" ? "聊天截图" : "通话原截图";
+    for (Control* c : game_->focus_targets()) {
+      auto* b = dynamic_cast<Button*>(c);
+      if (!b || !b->has_focus()) continue;
+      if (b->text() == tab || b->name() == "Tab_" + record) return true;
+      for (const auto& [id, card] : game_->document_reader()->phone()->home_cards())
+        if (card == b) return id == record;
+    }
+    return false;
+  }
   bool in_view(const std::string& id) {
     for (const PropInView& p : game_->props_in_view())
       if (p.id == id) return true;
@@ -117,7 +130,12 @@ TEST_P(DevicePlay, FromTheOpeningToTheThankYouWithOneDeviceAlone) {
       press(Act::answer);
     } else if (game_->document_shown()) {
       const bool phone_record = target == "chat" || target == "call";
-      press(phone_record && game_->active_document_id() != target ? Act::next : Act::back);
+      if (!phone_record || game_->active_document_id() == target) {
+        press(Act::back);
+      } else {
+        // On the phone: step to the record's card or tab, then press it.
+        press(on_record_control(target) ? Act::answer : Act::next);
+      }
     } else if (story.current_scene() != "S00" && (story.response_ready() || !in_view(target))) {
       press(Act::back);
     } else {
