@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
@@ -44,7 +46,7 @@ class GameFixture : public ::testing::Test {
     AppOptions options;
     options.width = window_.x;
     options.height = window_.y;
-    options.fixed_dt = 1.0 / 30.0;
+    options.fixed_dt = fixed_dt_;
     options.keep_pictures = keep_pictures_;
     std::string error;
     app_ = App::open(options, &error);
@@ -124,13 +126,21 @@ class GameFixture : public ::testing::Test {
   }
   void click(const Control& control) { click(control.global_rect().center()); }
 
-  // A window point where a click picks the prop (through the same pick a click goes through).
+  // A window point where a click picks the prop (through the same pick a click goes through),
+  // the one nearest the middle of where it can be picked: on its very edge, the view's
+  // slightest motion would pick what lies beside it.
   std::optional<glm::vec2> point_on(const std::string& item) const {
     const glm::vec2 size(static_cast<float>(app_->width()), static_cast<float>(app_->height()));
+    std::vector<glm::vec2> hits;
     for (float y = 0.05f; y < 0.96f; y += 0.025f)
       for (float x = 0.03f; x < 0.97f; x += 0.02f)
-        if (game_->_pick_object(size * glm::vec2(x, y)) == item) return size * glm::vec2(x, y);
-    return std::nullopt;
+        if (game_->_pick_object(size * glm::vec2(x, y)) == item) hits.push_back(size * glm::vec2(x, y));
+    if (hits.empty()) return std::nullopt;
+    glm::vec2 middle(0.0f);
+    for (const glm::vec2& h : hits) middle += h / static_cast<float>(hits.size());
+    return *std::min_element(hits.begin(), hits.end(), [&](glm::vec2 a, glm::vec2 b) {
+      return glm::dot(a - middle, a - middle) < glm::dot(b - middle, b - middle);
+    });
   }
   // Turns the view with the arrow keys towards the prop, as a player who knows where it lies
   // would, until a click can pick it; `frames` runs the game on.
@@ -192,6 +202,7 @@ class GameFixture : public ::testing::Test {
   }
 
   glm::ivec2 window_{640, 400};  // a test may ask for another size before SetUp
+  double fixed_dt_ = 1.0 / 30.0;  // likewise, the clock's step
   AppOptions::KeepPictures keep_pictures_ = AppOptions::KeepPictures::automatic;  // likewise
   std::filesystem::path data_home_;
   std::unique_ptr<App> app_;
