@@ -293,11 +293,14 @@ CheckResult check_room_note(const CheckContext& context) {
   run.expect(middle.has_point(paper->center()),
              "the writing line turns the view to the note (at " + point_str(paper->center()) + ")",
              "at the writing line the note is not in the middle of the view but at " + point_str(paper->center()));
-  // The working game shows some 250 pixels of ink on the note at 1280 by 800.
+  // The working game's close-up shows some 7700 pixels of ink on the note at 1280 by 800; less
+  // than half of that is no longer "九点到屋" read across the table.
+  constexpr int kInkNeeded = 3500;
   const int ink = ink_pixels(written, bare, *paper);
-  run.expect(ink >= 120, "\"九点到屋\" shows on the note: " + std::to_string(ink) + " pixels of ink in " + rect_str(*paper),
+  run.expect(ink >= kInkNeeded,
+             "\"九点到屋\" shows on the note: " + std::to_string(ink) + " pixels of ink in " + rect_str(*paper),
              "at the writing line the note " + rect_str(*paper) + " shows " + std::to_string(ink) +
-                 " pixels of writing, 120 at least expected");
+                 " pixels of writing, " + std::to_string(kInkNeeded) + " at least expected");
   return run.result();
 }
 

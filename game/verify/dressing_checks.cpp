@@ -2,6 +2,7 @@
 
 #include "game/verify/world_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -267,15 +268,21 @@ CheckResult check_additions(const CheckContext& context) {
     const char* scene;
     const char* step;
     std::vector<const char*> audits;  // the audits of the passes that dress this room, each ok
+    std::vector<const char*> adding;  // those of them whose pass adds things to this room
   };
+  const char* const light = "lighting_upgrade_audit";
+  const char* const props_a = "electric_props_a_audit";
+  const char* const props_b = "electric_props_b_audit";
+  const char* const decor = "room_decor_audit";
+  const char* const richness = "room_richness_audit";
   const std::vector<Case> cases = {
-      {"S00", "P01", {"lighting_upgrade_audit", "electric_props_a_audit", "electric_props_b_audit"}},
-      {"S01", "P01", {"lighting_upgrade_audit", "electric_props_a_audit", "electric_props_b_audit"}},
-      {"S02", "P05A", {"lighting_upgrade_audit", "electric_props_a_audit", "electric_props_b_audit", "room_decor_audit", "thin_card_audit"}},
-      {"S03", "P05A", {"lighting_upgrade_audit", "electric_props_a_audit", "electric_props_b_audit", "room_decor_audit"}},
-      {"S04", "P06", {"lighting_upgrade_audit", "electric_props_a_audit", "electric_props_b_audit", "room_decor_audit"}},
-      {"S05", "P08", {"lighting_upgrade_audit", "electric_props_a_audit", "electric_props_b_audit", "room_richness_audit"}},
-      {"S06", "P07", {"lighting_upgrade_audit", "electric_props_a_audit", "electric_props_b_audit", "room_decor_audit", "room_richness_audit", "front_seat_audit"}},
+      {"S00", "P01", {light, props_a, props_b}, {light, props_a}},
+      {"S01", "P01", {light, props_a, props_b}, {light, props_b}},
+      {"S02", "P05A", {light, props_a, props_b, decor, "thin_card_audit"}, {props_b, decor}},
+      {"S03", "P05A", {light, props_a, props_b, decor}, {props_b, decor}},
+      {"S04", "P06", {light, props_a, props_b, decor}, {light, props_a, decor}},
+      {"S05", "P08", {light, props_a, props_b, richness}, {light, props_b, richness}},
+      {"S06", "P07", {light, props_a, props_b, decor, richness, "front_seat_audit"}, {props_a, decor, richness}},
   };
   for (const Case& c : cases) {
     const std::string scene = c.scene;
@@ -299,6 +306,8 @@ CheckResult check_additions(const CheckContext& context) {
       // where the room hides it from the eye, drawn when looked at close up; and the eye sees
       // some of it.
       const std::vector<Group> groups = audited_groups(*root, key);
+      const bool adds = std::find(c.adding.begin(), c.adding.end(), std::string_view(key)) != c.adding.end();
+      if (adds && groups.empty()) reasons.push_back(scene + " " + key + " is ok yet lists nothing added to the room");
       int seen = 0, hidden = 0, meshes = 0;
       for (const Group& group : groups) {
         Node3D* node = group_node(*root, group.path);

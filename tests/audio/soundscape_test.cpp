@@ -1,7 +1,8 @@
 // The soundscape as it reaches the mix: which music and ambience play for a scene and step, the
 // reading duck, the cues it lets through, and silence after stop_all. Each track of the test's
 // manifest is a constant level on one channel (music left, ambience and cues right), so the
-// mixed output says what plays and how loud.
+// mixed output says what plays and how loud; the late music may instead rise steadily over its
+// four seconds, so that its level says how far it has played.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,10 +32,11 @@ class SoundscapeMix : public test::NullAudio {
     std::filesystem::create_directories(folder / "assets/audio");
     nlohmann::json manifest = {{"tracks", nlohmann::json::array()}};
     auto& qa = manifest["qa"]["wav_decode_peak_nonempty_and_loop_boundary"] = nlohmann::json::array();
-    const auto add = [&](const std::string& id, const std::string& bus, bool loop, float left, float right) {
-      const int frames = loop ? 48000 : 24000;
+    const auto add = [&](const std::string& id, const std::string& bus, bool loop, float left, float right,
+                         int frames = 0, bool rising = false) {
+      if (frames == 0) frames = loop ? 48000 : 24000;
       std::vector<float> samples;
-      for (int i = 0; i < frames; ++i) samples.insert(samples.end(), {left, right});
+      for (int i = 0; i < frames; ++i) samples.insert(samples.end(), {rising ? left * i / frames : left, right});
       test::WavSpec format;
       format.channels = 2;
       format.float_samples = true;
@@ -45,7 +47,7 @@ class SoundscapeMix : public test::NullAudio {
     };
     add("real_warm", "Music", true, kWarm, 0);
     add("memory_variant", "Music", true, kMemory, 0);
-    add("late_sparse", "Music", true, kLate, 0);
+    add("late_sparse", "Music", true, kLate, 0, late_rises_ ? kLateSeconds * 48000 : 0, late_rises_);
     add("quiet_room", "Ambience", true, 0, kRoom);
     for (const char* cue : {"pen_write", "doorbell", "phone_ringback", "medication_reminder"})
       add(cue, "SFX", false, 0, kCue);
@@ -73,6 +75,8 @@ class SoundscapeMix : public test::NullAudio {
     return {static_cast<float>(left / frames), static_cast<float>(right / frames)};
   }
 
+  static constexpr int kLateSeconds = 4;
+  bool late_rises_ = false;  // the late music rises from silence to kLate over its four seconds
   std::unique_ptr<ResourceRoots> roots_;
   std::unique_ptr<Soundscape> sound_;
 };
@@ -155,6 +159,41 @@ TEST_F(SoundscapeMix, StopAllSilencesEverythingAndBlocksCuesUntilTheNextScene) {
   sound_->set_scene("S00", "P05B");
   EXPECT_NEAR(level_after(0.6).first, kWarm * kMaster, 0.002f) << "the music starts again";
   EXPECT_NE(sound_->play_cue("doorbell"), nullptr);
+}
+
+class LateMusicMix : public SoundscapeMix {
+ protected:
+  LateMusicMix() { late_rises_ = true; }
+};
+
+// From P07 on the late music runs on untouched through every scene change, from the study into
+// a memory and back, the hotel included; it starts from its beginning when it takes over from
+// the memory's music, and the last step silences it. Its level tells how far it has played.
+TEST_F(LateMusicMix, TheLateMusicRunsOnAcrossScenesAndStopsInTheLastStep) {
+  sound_->set_scene("S06", "P06");
+  EXPECT_NEAR(level_after(0.6).first, kMemory * kMaster, 0.002f) << "the memory's own music before P07";
+  struct Case {
+    const char* scene;
+    const char* step;
+    bool late_from_start;  // the late music starts here
+  };
+  const Case cases[] = {
+      {"S00", "P07", true}, {"S06", "P07", false}, {"S00", "P07", false}, {"S05", "P08", false}, {"S00", "P09", false},
+  };
+  double played = 0.0;  // seconds of the late music heard so far
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.step);
+    sound_->set_scene(c.scene, c.step);
+    if (c.late_from_start) played = 0.0;
+    const int frames = 30;
+    const float left = level_after(frames * kDt - kDt / 2).first;
+    played += frames * kDt;
+    EXPECT_NEAR(left, kLate * static_cast<float>((played + 0.01) / kLateSeconds) * kMaster, 0.004f)
+        << "the late music does not stand " << played << " s into its track";
+    played += 0.02;  // the measured stretch
+  }
+  sound_->set_scene("S00", "P11");
+  EXPECT_NEAR(level_after(0.6).first, 0.0f, 0.0005f) << "music in the last step";
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<GameController> start() {
     GameOptions options;
     options.headless_audio = true;
+    options.roots = roots_;
     std::string error;
     auto game = GameController::create(*app_, options, &error);
     EXPECT_TRUE(game) << error;
@@ -203,6 +204,7 @@ class GameFixture : public ::testing::Test {
 
   glm::ivec2 window_{640, 400};  // a test may ask for another size before SetUp
   double fixed_dt_ = 1.0 / 30.0;  // likewise, the clock's step
+  const ResourceRoots* roots_ = nullptr;  // the game's data folders (the standard ones when null)
   AppOptions::KeepPictures keep_pictures_ = AppOptions::KeepPictures::automatic;  // likewise
   std::filesystem::path data_home_;
   std::unique_ptr<App> app_;

@@ -1,6 +1,6 @@
 // Staged moments of the running game, each from a checkpoint at its step: the blink around a
 // pose line and the note it writes and looks at, the doorbell's two rings (and a pause during
-// them), the P11 notice close-up, and the menu's "视线回正".
+// them), the P11 notice close-up, the menu's "视线回正", and the hotel memory's own eye.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,6 +193,57 @@ TEST_F(StagedMoments, ResetViewClearsTheSelectionTurnsBackAndClosesTheMenu) {
   drive_->step(30);
   EXPECT_LT(glm::length(game_->camera().rotation_degrees() - glm::vec3(-14.5f, 0, 0)), 1e-3f)
       << "the view glides back to where it was turned";
+}
+
+// The hotel memory as its authored room sets it up: a room whose eye anchor stands elsewhere
+// than the hotel's fixed view (a copy of the real S05 with the eye moved, turned and narrowed).
+class HotelEye : public StagedMoments {
+ protected:
+  static constexpr glm::vec3 kEye{0.35f, 1.25f, 2.3f}, kTurn{-6.0f, 12.0f, 0.0f};
+  static constexpr double kFov = 40.0;
+  void SetUp() override {
+    StagedMoments::SetUp();
+    std::string text, error;
+    ASSERT_TRUE(ResourceRoots::standard().read_text("assets/memories/S05/scene.json", &text, &error)) << error;
+    nlohmann::json scene = nlohmann::json::parse(text);
+    nlohmann::json* eye = nullptr;
+    const std::function<void(nlohmann::json&)> find = [&](nlohmann::json& node) {
+      if (node.value("name", "") == "Eye") eye = &node;
+      if (node.contains("children"))
+        for (auto& child : node["children"]) find(child);
+    };
+    for (auto& anchors : scene["root"]["children"])
+      if (anchors.value("name", "") == "Anchors") find(anchors);
+    ASSERT_TRUE(eye) << "the hotel has no eye anchor";
+    (*eye)["position"] = {kEye.x, kEye.y, kEye.z};
+    (*eye)["rotation_degrees"] = {kTurn.x, kTurn.y, kTurn.z};
+    (*eye)["metadata"]["fov_degrees"] = kFov;
+    const std::filesystem::path moved = data_home_ / "moved-eye";
+    std::filesystem::create_directories(moved / "assets/memories/S05");
+    std::ofstream(moved / "assets/memories/S05/scene.json") << scene.dump();
+    std::vector<std::filesystem::path> folders = {moved};
+    for (const auto& root : ResourceRoots::standard().roots()) folders.push_back(root);
+    moved_roots_ = std::make_unique<ResourceRoots>(folders);
+    roots_ = moved_roots_.get();
+  }
+  void TearDown() override {
+    drive_.reset();
+    game_.reset();  // before the roots it reads from
+    StagedMoments::TearDown();
+  }
+  std::unique_ptr<ResourceRoots> moved_roots_;
+};
+
+TEST_F(HotelEye, EnteringTheHotelOpensOnItsEyeAnchorNotTheFixedView) {
+  resume_at("P08");
+  game_->_interact(game_->story().current_step().target);
+  ASSERT_TRUE(drive_->step_until(
+      [&] { return game_->story().current_scene() == "S05" && !game_->memory_entry_running() && !game_->is_busy(); },
+      3000));
+  const Camera3D& camera = game_->camera();
+  EXPECT_LT(glm::distance(camera.global_position(), kEye), 1e-4f) << "the view stands at the hotel's fixed eye";
+  EXPECT_LT(glm::length(camera.global_rotation_degrees() - kTurn), 1e-2f);
+  EXPECT_FLOAT_EQ(camera.fov_degrees, static_cast<float>(kFov));
 }
 
 }  // namespace
