@@ -13,6 +13,7 @@
 #include "engine/scene/camera3d.h"
 #include "engine/scene/visual_instance.h"
 #include "game/controller/game_controller.h"
+#include "game/hud/widgets.h"
 #include "game/verify/game_driver.h"
 #include "game/world/node_helpers.h"
 #include "game/world/world.h"
@@ -227,13 +228,27 @@ CheckResult check_readability(const CheckContext& context) {
     return CheckResult::fail(reasons);
   }
   // While the reader is open, before anything rebuilds the room, the prop on the table has
-  // already turned.
+  // already turned: the window without the interface shows the report on it.
   MeshInstance3D* open_cover = part_of(world, kProbes[0]);
   const std::string at_once = open_cover ? open_cover->meta("document_prop_clarity_v2").as_string() : std::string();
   if (at_once != "newspaper-content")
     reasons.push_back("while the newspaper is open the prop on the table still shows \"" + at_once + "\"");
-  else
-    examined.push_back("the prop on the table turned to the report the moment the newspaper opened");
+  CanvasLayer& interface = *run.game->hud().ui_layer;
+  interface.visible = false;
+  drive.step(1);
+  const Pixels open_world = run.app->read_pixels();
+  interface.visible = true;
+  drive.step(1);
+  write_shot(open_world, "readability_open.png");
+  if (newspaper_area) {
+    const double changed = changed_share(before, open_world, *newspaper_area);
+    if (changed < 0.05)
+      reasons.push_back("while the newspaper is open the prop on the table looks as before: " + fixed(changed) +
+                        " of its pixels changed");
+    else
+      examined.push_back("the prop on the table turned to the report the moment the newspaper opened: " +
+                         fixed(changed) + " of its pixels changed");
+  }
   drive.settle();
   run.game->_close_document();
   drive.settle();
