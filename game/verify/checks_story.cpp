@@ -87,13 +87,19 @@ CheckResult check_meal(const CheckContext& context) {
   }
   game._choose_response();
   bool staging_seen = false, response_seen = false, cleared_during_response = false;
-  bool on_before_staging = false, was_staging = false;
+  bool on_before_staging = false, was_staging = false, staging_began = false, was_on = true;
   int wrong_before = -1, wrong_after = -1;
+  float closure_when_cleared = -1.0f;  // the eyelids' closure on the frame the meal went
   for (int frame = 0; frame < 9000; ++frame) {
     const bool staging = game.current_lines().size() == p06.after.size() && game.current_lines().size() > 0 &&
                          game.current_lines()[0].text == p06.after[0].text;
-    if (!staging) on_before_staging = meal_on_table(game);
-    if (staging && !was_staging) staging_seen = on_before_staging;  // the frame before the staging began
+    const bool on = meal_on_table(game);
+    if (!staging) on_before_staging = on;
+    // The frame before the staging began and its own first frame: the table still set.
+    if (staging && !was_staging) staging_seen = on_before_staging && on;
+    staging_began = staging_began || staging;
+    if (was_on && !on && closure_when_cleared < 0) closure_when_cleared = game.hud().eyelids->closure();
+    was_on = on;
     was_staging = staging;
     if (!staging && game.story().current_step_id() == "P06" && game.dialogue_shown() && !game.is_busy()) {
       response_seen = true;
@@ -113,12 +119,15 @@ CheckResult check_meal(const CheckContext& context) {
              response_seen ? "the meal was cleared while the P06 answer was spoken" : "the P06 answer was never seen");
   run.expect(staging_seen, "the meal is still on the table when the P06 staging of " +
                                std::to_string(p06.after.size()) + " lines begins",
-             was_staging || wrong_after >= 0 ? "the meal was gone before the P06 staging began"
-                                             : "the P06 staging was never seen playing");
+             staging_began ? "the meal was gone when the P06 staging began" : "the P06 staging was never seen playing");
   if (trigger_index > 0)
     run.expect(wrong_before < 0, "the meal stays on the table through the staging's first " +
                                      std::to_string(trigger_index) + " lines",
                "the meal was cleared early, at staging line " + std::to_string(wrong_before));
+  run.expect(closure_when_cleared >= 0.99f, "the table is cleared behind the blink of the clearing line",
+             closure_when_cleared < 0 ? "the meal never left the table"
+                                      : "the meal went from the table with the eyes open (closure " +
+                                            std::to_string(closure_when_cleared) + ")");
   run.expect(wrong_after < 0, "the meal is gone from the line \"" + trigger->text + "\" on",
              "the meal is still on the table at staging line " + std::to_string(wrong_after) + " (the clearing line is " +
                  std::to_string(trigger_index) + ")");
