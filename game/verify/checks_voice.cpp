@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -74,6 +75,22 @@ ExpectedCaption caption_at(const nlohmann::json& cues, double t) {
     shown.visible = length;
   }
   return shown;
+}
+
+// The dark pixels of the text inside `area` (window pixels): clearly darker than the bubble's
+// paper, the brightest quarter of the area.
+int text_ink(const Pixels& px, const Rect2& area) {
+  std::vector<int> lumas;
+  for (int y = std::max(0, int(area.top())); y < std::min(px.height, int(area.bottom())); ++y)
+    for (int x = std::max(0, int(area.left())); x < std::min(px.width, int(area.right())); ++x) {
+      const size_t i = (static_cast<size_t>(y) * px.width + x) * 4;
+      lumas.push_back((px.rgba[i] * 3 + px.rgba[i + 1] * 6 + px.rgba[i + 2]) / 10);
+    }
+  if (lumas.empty()) return 0;
+  std::vector<int> sorted = lumas;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() * 3 / 4, sorted.end());
+  const int paper = sorted[sorted.size() * 3 / 4];
+  return static_cast<int>(std::count_if(lumas.begin(), lumas.end(), [&](int l) { return l + 60 < paper; }));
 }
 
 int visible_of(const Label& label) {
@@ -193,6 +210,9 @@ CheckResult check_voice(const CheckContext& context) {
     return seq[static_cast<int>(std::floor(seconds * 7.0)) % 4];
   };
   std::set<long> reveal_counts;
+  // The ink of the text in the window for each sentence and count of characters shown.
+  std::map<int, std::map<int, int>> ink_by_reveal;
+  const float scale = static_cast<float>(run.app().drawable_width()) / static_cast<float>(run.app().width());
   while (voice.is_playing() && voice.active_id() == id && samples < 1200) {
     const double t = voice.playback_position();
     // The bubble may show the state of this frame's voice time or of the frame before.
@@ -202,6 +222,10 @@ CheckResult check_voice(const CheckContext& context) {
     };
     mismatches += !shows(now) && !shows(before);
     if (!now.text.empty()) reveal_counts.insert(visible_of(speech) + 1000 * now.index);
+    if (!now.text.empty() && shows(now)) {
+      const Rect2 r = speech.global_rect();
+      ink_by_reveal[now.index][now.visible] = text_ink(run.app().read_pixels(), Rect2(r.position * scale, r.size * scale));
+    }
     if (figure) {
       frames_seen.insert(figure->texture);
       if (figure->has_meta("mouth_source_path")) closed = figure->meta("mouth_source_path").as_string();
@@ -218,6 +242,27 @@ CheckResult check_voice(const CheckContext& context) {
                  std::to_string(reveal_counts.size()) + " reveal steps)",
              "the bubble's caption does not follow the recording: " + std::to_string(mismatches) + " of " +
                  std::to_string(samples) + " frames differ from the cues");
+  // What reaches the window: each sentence's text grows in ink as it reveals, from its first
+  // character to the whole sentence.
+  int judged = 0, shrinking = 0;
+  std::string grown;
+  for (const auto& [sentence, inks] : ink_by_reveal) {
+    if (inks.size() < 3) continue;
+    ++judged;
+    int last = 0;
+    for (const auto& [shown, ink] : inks) {
+      shrinking += ink + 8 < last;
+      last = std::max(last, ink);
+    }
+    const int first = inks.begin()->second, whole = inks.rbegin()->second;
+    shrinking += first * 2 > whole;
+    grown += (grown.empty() ? "" : ", ") + std::to_string(first) + " to " + std::to_string(whole);
+  }
+  run.expect(judged > 0 && shrinking == 0,
+             "in the window the caption's ink grows with the reveal (" + grown + " pixels)",
+             judged == 0 ? "no sentence was seen revealing in the window"
+                         : "in the window the caption's ink does not grow with the reveal (" + grown + " pixels, " +
+                               std::to_string(shrinking) + " reveal steps with less ink than before, or a first character with half the whole)");
   run.expect(figure && frames_seen.size() >= 3 && !closed.empty(),
              actor + "'s mouth moves through " + std::to_string(frames_seen.size()) + " frames while speaking",
              figure ? actor + "'s mouth showed " + std::to_string(frames_seen.size()) + " frames while speaking"
