@@ -83,6 +83,8 @@ StagedActions staged_actions_for(const StagingContext& context, const std::strin
   }
   // The last thought of the game night looks at the television and its selection screen.
   if (c.current_scene == "S04" && c.current_step == "P06" && has(text, "他看屏幕")) add(K::close_up, "television");
+  // 苏晴's lines about the wallet look at it on the packing table, and at her.
+  if (c.current_scene == "S06" && c.current_step == "P07" && has(text, "钱包")) add(K::close_up, "wallet");
   if (in_practice_memory(c) && has_any(text, {"翻开的正是黑桃五", "摊开手里的牌，是方块七"})) {
     c.practice_face_revealed = true;
     add(K::reveal_practice_card);

@@ -93,7 +93,7 @@ const ModelContract kModels[] = {
     {"assets/models/controller-v1-game-candidate.glb", {"Body", "GripLeft", "GripRight", "DPad"}},
     {"assets/models/card-tin-v1.glb", {"Body", "Hinge", "LidPivot", "Lid", "InnerPanel"}},
     {"assets/models/wallet-v1-closed-game.glb", {"Leather"}},
-    {"assets/models/wallet-v1-open-local.glb", {"LeftLeaf", "RightLeaf", "Tickets"}},
+    {"assets/models/wallet-v1-open-local.glb", {"NearLeaf", "RaisedLeaf", "Tickets"}},
     {"assets/models/keys-tray-v1/keys-v1-game.glb", {"Ring", "KeyLong"}},
     {"assets/models/watch/quartz-watch-tabletop-flat-v1.glb", {"Case", "Dial", "Crown", "Strap"}},
     {"assets/models/watch/quartz-watch-game-v3.glb", {"Case", "Dial", "Crown", "Strap"}},

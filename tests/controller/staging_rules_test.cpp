@@ -115,14 +115,17 @@ TEST(StagedActions, NoteCloseUpRecitesOnlyWithAudio) {
 }
 
 // Staged looks follow what the line speaks of: the shuffled stack at the table's far end, the
-// game-night television; only in their memory and step.
-TEST(StagedActions, LooksTurnToTheCardsAndTheTelevision) {
+// game-night television, the open wallet; only in their memory and step.
+TEST(StagedActions, LooksTurnToTheCardsTheTelevisionAndTheWallet) {
   StagingContext draw;
   draw.current_scene = "S01";
   draw.current_step = "P04";
   StagingContext night;
   night.current_scene = "S04";
   night.current_step = "P06";
+  StagingContext packing;
+  packing.current_scene = "S06";
+  packing.current_step = "P07";
   struct Row {
     const StagingContext* context;
     const char* text;
@@ -136,6 +139,10 @@ TEST(StagedActions, LooksTurnToTheCardsAndTheTelevision) {
       {&night, "他让她的时候，从来不看她。他看屏幕。", "television"},
       {&draw, "他看屏幕。", ""},
       {&night, "扇开推到桌子中间", ""},
+      {&packing, "船票在你钱包里。末班的，两张。", "wallet"},
+      {&packing, "钱包收好。你老丢东西。", "wallet"},
+      {&packing, "药别早吃。你一吃就睡。", ""},
+      {&night, "钱包收好。你老丢东西。", ""},
   };
   for (const Row& r : rows) {
     std::string look;

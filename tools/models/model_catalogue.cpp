@@ -243,28 +243,53 @@ Model wallet_closed() {
 }
 
 Model wallet_open() {
-  // Opened flat on y = 0, 0.25 wide: the card slots on the left leaf, the two ferry tickets
-  // standing out of the right leaf.
+  // A long travel wallet opened on y = 0, the spine along x: the near leaf lies flat on the
+  // table, the far leaf stands open towards the front (+z), so whoever sits in front of it sees
+  // its pale lining and the two pale blue ferry tickets standing out of its pocket. The leather
+  // is a darker brown than the tables it lies on, the lining lighter, so the wallet reads from
+  // across a room.
   Model m{"assets/models/wallet-v1-open-local.glb", "WalletV1Open", {}, "the open wallet with two tickets (S06)"};
-  Part left = part("LeftLeaf", "6a4434");
-  add_rounded_slab(left.mesh, 0.12f, 0.095f, 0.006f, 0.008f, 2, {{-0.062f, 0.003f, 0}});
-  add_part(m, left);
-  Part right = part("RightLeaf", "6a4434");
-  add_rounded_slab(right.mesh, 0.12f, 0.095f, 0.006f, 0.008f, 2, {{0.062f, 0.003f, 0}});
-  add_part(m, right);
-  Part spine = part("Spine", "5c3a2d");
-  add_cylinder(spine.mesh, 0.005f, 0.005f, 0.093f, 8, {{0, 0.004f, 0}, {90, 0, 0}});
-  add_part(m, spine);
-  Part slots = part("SlotPockets", "855d43");
-  for (int i = 0; i < 3; ++i) add_box(slots.mesh, {0.1f, 0.002f, 0.03f}, {{-0.062f, 0.007f + 0.001f * i, -0.025f + 0.02f * i}});
+  constexpr float kWidth = 0.19f, kDepth = 0.095f, kThick = 0.005f;
+  constexpr float kRaise = 70.0f;  // the standing leaf's angle from the table
+  const float rad = kRaise * 3.14159265f / 180.0f;
+  const float up = std::sin(rad), back = std::cos(rad);
+  // A point on the standing leaf: `along` from the spine up the leaf, `out` off its inside face.
+  const auto on_leaf = [&](float x, float along, float out) {
+    return Vec3{x, kThick + along * up + out * back, -along * back + out * up};
+  };
+  const Vec3 leaf_turn{kRaise, 0, 0};
+  Part near_leaf = part("NearLeaf", "3a2520");
+  add_rounded_slab(near_leaf.mesh, kWidth, kDepth, kThick, 0.008f, 2, {{0, kThick * 0.5f, kDepth * 0.5f}});
+  add_part(m, near_leaf);
+  Part near_lining = part("NearLining", "c8a070");
+  add_box(near_lining.mesh, {kWidth - 0.012f, 0.001f, kDepth - 0.012f}, {{0, kThick + 0.0005f, kDepth * 0.5f}});
+  add_part(m, near_lining);
+  Part slots = part("CardPockets", "9c6c44");
+  for (int i = 0; i < 3; ++i)
+    add_box(slots.mesh, {kWidth - 0.03f, 0.0012f, 0.004f}, {{0, kThick + 0.0012f, 0.03f + 0.02f * i}});
   add_part(m, slots);
-  Part tickets = part("Tickets", "e8dfc2");
-  add_box(tickets.mesh, {0.1f, 0.001f, 0.045f}, {{0.07f, 0.0075f, -0.03f}, {0, 4, 0}});
-  add_box(tickets.mesh, {0.1f, 0.001f, 0.045f}, {{0.075f, 0.0085f, -0.022f}, {0, -3, 0}});
+  Part raised = part("RaisedLeaf", "3a2520");
+  add_rounded_slab(raised.mesh, kWidth, kDepth, kThick, 0.008f, 2, {on_leaf(0, kDepth * 0.5f, -kThick * 0.5f), leaf_turn});
+  add_part(m, raised);
+  Part raised_lining = part("RaisedLining", "c8a070");
+  add_box(raised_lining.mesh, {kWidth - 0.012f, 0.001f, kDepth - 0.012f}, {on_leaf(0, kDepth * 0.5f, 0.0005f), leaf_turn});
+  add_part(m, raised_lining);
+  // Two tickets in the pocket, one a little higher and to the left, their tops above the
+  // leaf's edge; each a hair off the one behind it.
+  Part tickets = part("Tickets", "e8f2f6");
+  add_box(tickets.mesh, {0.11f, 0.001f, 0.075f}, {on_leaf(-0.014f, 0.080f, 0.0018f), leaf_turn});
+  add_box(tickets.mesh, {0.11f, 0.001f, 0.075f}, {on_leaf(0.016f, 0.072f, 0.0036f), leaf_turn});
   add_part(m, tickets);
-  Part stripe = part("TicketStripes", "5d8891");
-  add_box(stripe.mesh, {0.1f, 0.0004f, 0.008f}, {{0.075f, 0.0092f, -0.036f}, {0, -3, 0}});
+  Part stripe = part("TicketStripes", "2f5f8a");
+  add_box(stripe.mesh, {0.11f, 0.0008f, 0.012f}, {on_leaf(-0.014f, 0.106f, 0.0025f), leaf_turn});
+  add_box(stripe.mesh, {0.11f, 0.0008f, 0.012f}, {on_leaf(0.016f, 0.098f, 0.0043f), leaf_turn});
   add_part(m, stripe);
+  Part pocket = part("TicketPocket", "9c6c44");
+  add_box(pocket.mesh, {kWidth - 0.02f, 0.0015f, 0.045f}, {on_leaf(0, 0.028f, 0.006f), leaf_turn});
+  add_part(m, pocket);
+  Part spine = part("Spine", "2a1a16");
+  add_cylinder(spine.mesh, kThick, kThick, kWidth - 0.004f, 8, {{0, kThick, 0}, {0, 0, 90}});
+  add_part(m, spine);
   return m;
 }
 
