@@ -77,8 +77,9 @@ ExpectedCaption caption_at(const nlohmann::json& cues, double t) {
   return shown;
 }
 
-// The dark pixels of the text inside `area` (window pixels): clearly darker than the bubble's
-// paper, the brightest quarter of the area.
+// The pixels of a text inside `area` (window pixels): those clearly off the area's middle
+// brightness, its paper or its backdrop, so that dark print on a bubble and light type on black
+// count alike.
 int text_ink(const Pixels& px, const Rect2& area) {
   std::vector<int> lumas;
   for (int y = std::max(0, int(area.top())); y < std::min(px.height, int(area.bottom())); ++y)
@@ -88,10 +89,38 @@ int text_ink(const Pixels& px, const Rect2& area) {
     }
   if (lumas.empty()) return 0;
   std::vector<int> sorted = lumas;
-  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() * 3 / 4, sorted.end());
-  const int paper = sorted[sorted.size() * 3 / 4];
-  return static_cast<int>(std::count_if(lumas.begin(), lumas.end(), [&](int l) { return l + 60 < paper; }));
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const int middle = sorted[sorted.size() / 2];
+  return static_cast<int>(std::count_if(lumas.begin(), lumas.end(), [&](int l) { return std::abs(l - middle) > 60; }));
 }
+
+// Whether a text's ink in the window grows with the characters shown: judged over at least three
+// counts of one or more characters, the ink never drops, and the first count shows less than
+// half the most.
+struct InkGrowth {
+  std::map<int, int> ink;  // characters shown -> pixels of ink
+
+  void sample(App& app, const Label& label, int shown) {
+    if (shown <= 0) return;  // nothing to see yet
+    const float scale = static_cast<float>(app.drawable_width()) / static_cast<float>(app.width());
+    const Rect2 r = label.global_rect();
+    ink[shown] = text_ink(app.read_pixels(), Rect2(r.position * scale, r.size * scale));
+  }
+  bool judged() const { return ink.size() >= 3; }
+  bool grows() const {
+    int most = 0;
+    for (const auto& [shown, pixels] : ink) {
+      if (pixels + 8 < most) return false;
+      most = std::max(most, pixels);
+    }
+    return judged() && ink.begin()->second * 2 <= most;
+  }
+  std::string summary() const {
+    return ink.empty() ? std::string("no ink seen")
+                       : std::to_string(ink.begin()->second) + " to " + std::to_string(ink.rbegin()->second) +
+                             " pixels over " + std::to_string(ink.size()) + " counts";
+  }
+};
 
 int visible_of(const Label& label) {
   const long all = label.total_character_count();
@@ -116,8 +145,9 @@ struct QuoteWatch {
   bool shown = false, on_voice = false, monotonic = true, eyes_shut = true;
   int worst = 0, steps = 0, last = 0, most = 0;
   std::string voice_id;
+  InkGrowth ink;  // the quote's type as the window shows it
 
-  void frame(GameController& game, const Label& label, const std::string& text, const nlohmann::json& cues) {
+  void frame(App& app, GameController& game, const Label& label, const std::string& text, const nlohmann::json& cues) {
     if (!label.is_visible_in_tree() || label.text() != text) return;
     shown = true;
     DialogueVoice& voice = game.voice();
@@ -125,6 +155,7 @@ struct QuoteWatch {
     on_voice = true;
     const int expected = quote_characters(cues, voice.playback_position());
     const int visible = visible_of(label);
+    if (visible != last || ink.ink.empty()) ink.sample(app, label, visible);
     worst = std::max(worst, std::abs(visible - expected));
     if (visible < last) monotonic = false;
     if (visible != last) ++steps;
@@ -133,9 +164,10 @@ struct QuoteWatch {
     eyes_shut = eyes_shut && game.hud().eyelids->closure() >= 0.999f;
   }
   std::string summary() const {
-    return "off by at most " + std::to_string(worst) + " characters over " + std::to_string(steps) + " steps";
+    return "off by at most " + std::to_string(worst) + " characters over " + std::to_string(steps) +
+           " steps, its ink in the window " + ink.summary();
   }
-  bool revealed() const { return on_voice && monotonic && worst <= 1 && steps >= 3; }
+  bool revealed() const { return on_voice && monotonic && worst <= 1 && steps >= 3 && ink.grows(); }
 };
 
 }  // namespace
@@ -211,8 +243,7 @@ CheckResult check_voice(const CheckContext& context) {
   };
   std::set<long> reveal_counts;
   // The ink of the text in the window for each sentence and count of characters shown.
-  std::map<int, std::map<int, int>> ink_by_reveal;
-  const float scale = static_cast<float>(run.app().drawable_width()) / static_cast<float>(run.app().width());
+  std::map<int, InkGrowth> ink_by_reveal;
   while (voice.is_playing() && voice.active_id() == id && samples < 1200) {
     const double t = voice.playback_position();
     // The bubble may show the state of this frame's voice time or of the frame before.
@@ -222,10 +253,7 @@ CheckResult check_voice(const CheckContext& context) {
     };
     mismatches += !shows(now) && !shows(before);
     if (!now.text.empty()) reveal_counts.insert(visible_of(speech) + 1000 * now.index);
-    if (!now.text.empty() && shows(now)) {
-      const Rect2 r = speech.global_rect();
-      ink_by_reveal[now.index][now.visible] = text_ink(run.app().read_pixels(), Rect2(r.position * scale, r.size * scale));
-    }
+    if (!now.text.empty() && shows(now)) ink_by_reveal[now.index].sample(run.app(), speech, now.visible);
     if (figure) {
       frames_seen.insert(figure->texture);
       if (figure->has_meta("mouth_source_path")) closed = figure->meta("mouth_source_path").as_string();
@@ -244,25 +272,17 @@ CheckResult check_voice(const CheckContext& context) {
                  std::to_string(samples) + " frames differ from the cues");
   // What reaches the window: each sentence's text grows in ink as it reveals, from its first
   // character to the whole sentence.
-  int judged = 0, shrinking = 0;
+  int judged = 0, flat = 0;
   std::string grown;
-  for (const auto& [sentence, inks] : ink_by_reveal) {
-    if (inks.size() < 3) continue;
+  for (const auto& [sentence, growth] : ink_by_reveal) {
+    if (!growth.judged()) continue;
     ++judged;
-    int last = 0;
-    for (const auto& [shown, ink] : inks) {
-      shrinking += ink + 8 < last;
-      last = std::max(last, ink);
-    }
-    const int first = inks.begin()->second, whole = inks.rbegin()->second;
-    shrinking += first * 2 > whole;
-    grown += (grown.empty() ? "" : ", ") + std::to_string(first) + " to " + std::to_string(whole);
+    flat += !growth.grows();
+    grown += (grown.empty() ? "" : "; ") + growth.summary();
   }
-  run.expect(judged > 0 && shrinking == 0,
-             "in the window the caption's ink grows with the reveal (" + grown + " pixels)",
+  run.expect(judged > 0 && flat == 0, "in the window the caption's ink grows with the reveal (" + grown + ")",
              judged == 0 ? "no sentence was seen revealing in the window"
-                         : "in the window the caption's ink does not grow with the reveal (" + grown + " pixels, " +
-                               std::to_string(shrinking) + " reveal steps with less ink than before, or a first character with half the whole)");
+                         : "in the window the caption's ink does not grow with the reveal (" + grown + ")");
   run.expect(figure && frames_seen.size() >= 3 && !closed.empty(),
              actor + "'s mouth moves through " + std::to_string(frames_seen.size()) + " frames while speaking",
              figure ? actor + "'s mouth showed " + std::to_string(frames_seen.size()) + " frames while speaking"
@@ -301,7 +321,7 @@ CheckResult check_memory_intro(const CheckContext& context) {
   bool quote_over = false;
   for (int frame = 0; frame < 2400 && !quote_over; ++frame) {
     run.step();
-    watch.frame(game, caption, quote.text, cues);
+    watch.frame(run.app(), game, caption, quote.text, cues);
     quote_over = watch.shown && !caption.is_visible_in_tree() && !game.memory_entry_running() && !game.is_busy();
   }
   run.expect(watch.shown && watch.eyes_shut, "the first entry shows the quote \"" + quote.text + "\" on closed eyes",
@@ -379,7 +399,7 @@ CheckResult check_cinematic(const CheckContext& context) {
   bool bubble_during_quote = false;
   for (int frame = 0; frame < 3000 && game.opening_running(); ++frame) {
     run.step();
-    watch.frame(game, label, quote.text, cues);
+    watch.frame(run.app(), game, label, quote.text, cues);
     if (label.is_visible_in_tree()) {
       bubble_during_quote = bubble_during_quote || hud.dialogue_panel->is_visible_in_tree();
     } else if (watch.shown) {
