@@ -10,6 +10,7 @@
 #include "game/audio/dialogue_voice.h"
 #include "game/hud/widgets.h"
 #include "game/verify/check_run.h"
+#include "game/verify/text_ink.h"
 #include "game/world/node_helpers.h"
 #include "game/world/study_visual.h"
 #include "game/world/world.h"
@@ -189,6 +190,7 @@ CheckResult check_title(const CheckContext& context) {
   int worst = 0, most = 0, steps_seen = 0, last = 0;
   bool monotonic = true, menu_opened = false, on_voice = false, from_offset = true, black = true;
   double first_position = -1.0;
+  InkGrowth ink;  // the title's type as the window shows it
   for (int frame = 0; frame < 1800; ++frame) {
     run.step();
     if (!game.final_sentence_playing() && !voice.is_playing()) break;
@@ -204,6 +206,7 @@ CheckResult check_title(const CheckContext& context) {
     }
     const int expected = static_cast<int>(std::count_if(times.begin(), times.end(), [&](double t) { return t <= position; }));
     const int shown = visible_title_characters(title);
+    if (shown != last) ink.sample(run.app(), title, shown);
     worst = std::max(worst, std::abs(shown - expected));
     if (shown < last) monotonic = false;
     if (shown != last) ++steps_seen;
@@ -227,6 +230,8 @@ CheckResult check_title(const CheckContext& context) {
                  " cue times (within one character, " + std::to_string(steps_seen) + " steps)",
              "the title does not follow the voice's character times: off by " + std::to_string(worst) + ", " +
                  std::to_string(steps_seen) + " steps" + (monotonic ? "" : ", going backwards"));
+  run.expect(ink.grows(), "in the window the title's ink grows with its characters, " + ink.summary(),
+             "in the window the title's ink does not grow with its characters: " + ink.summary());
   run.expect(black, "the screen stays locked black under the title: curtain opaque, eyes locked shut",
              "the screen under the title is not locked black");
   run.expect(!menu_opened, "Esc on the black does not open the menu", "Esc opened the pause menu on the black");
