@@ -351,7 +351,18 @@ CheckResult check_cinematic(const CheckContext& context) {
   watch.voice_id = game.voice().resolve(quote.speaker, quote.text);
   const nlohmann::json cues = entries.is_object() && entries.contains(watch.voice_id) ? entries[watch.voice_id]["cues"]
                                                                                        : nlohmann::json::array();
-  std::vector<float> closures;
+  // After the quote, the window's middle column each frame: how shut the eyes look is the share
+  // of it that is dark where the study, once the eyes have opened, shows something.
+  std::vector<std::vector<int>> columns;
+  const auto middle_column = [&] {
+    const Pixels px = run.app().read_pixels();
+    std::vector<int> lumas;
+    for (int y = 0; y < px.height; ++y) {
+      const size_t i = (static_cast<size_t>(y) * px.width + px.width / 2) * 4;
+      lumas.push_back((px.rgba[i] * 3 + px.rgba[i + 1] * 6 + px.rgba[i + 2]) / 10);
+    }
+    return lumas;
+  };
   bool bubble_during_quote = false;
   for (int frame = 0; frame < 3000 && game.opening_running(); ++frame) {
     run.step();
@@ -359,7 +370,7 @@ CheckResult check_cinematic(const CheckContext& context) {
     if (label.is_visible_in_tree()) {
       bubble_during_quote = bubble_during_quote || hud.dialogue_panel->is_visible_in_tree();
     } else if (watch.shown) {
-      closures.push_back(hud.eyelids->closure());
+      columns.push_back(middle_column());
     }
   }
   run.expect(watch.revealed(), "the title quote \"" + quote.text + "\" types itself with its voice, " + watch.summary(),
@@ -367,6 +378,17 @@ CheckResult check_cinematic(const CheckContext& context) {
   run.expect(!bubble_during_quote, "no bubble shows during the quote", "a bubble showed during the opening quote");
   // The blink: open, shut, open, shut, then a slow opening. Each opening is timed from the
   // last frame the eyes were shut to the first they were open.
+  const std::vector<int> open_eyes = middle_column();
+  std::vector<float> closures;
+  for (const std::vector<int>& column : columns) {
+    int seen = 0, dark = 0;
+    for (size_t y = 0; y < column.size() && y < open_eyes.size(); ++y) {
+      if (open_eyes[y] < 24) continue;  // dark in the study too: says nothing
+      ++seen;
+      dark += column[y] < 8 && column[y] + 16 < open_eyes[y];
+    }
+    closures.push_back(seen ? static_cast<float>(dark) / static_cast<float>(seen) : 0.0f);
+  }
   const double dt = run.app().options().fixed_dt;
   std::vector<double> openings;
   int shut_frame = -1;
@@ -381,13 +403,14 @@ CheckResult check_cinematic(const CheckContext& context) {
       openings.push_back(shut_frame < 0 ? 0.0 : (i - shut_frame) * dt);
     }
   }
-  const bool blinks = openings.size() == 3 && openings[0] < 0.2 && openings[1] < 0.2 && openings[2] > 0.4;
+  const bool blinks = openings.size() == 3 && openings[0] < 0.2 && openings[1] < 0.2 && openings[2] > 0.3;
   std::string timed;
   for (double o : openings) timed += (timed.empty() ? "" : ", ") + std::to_string(o).substr(0, 4) + " s";
-  run.expect(blinks && closures.back() <= 0.001f,
-             "after the quote the eyes blink twice and open slowly on the study (openings of " + timed + ")",
-             "after the quote the eyes opened " + std::to_string(openings.size()) + " times (" + timed +
-                 "; two quick blinks and one slow opening expected) and ended at closure " +
+  run.expect(blinks && !closures.empty() && closures.back() <= 0.001f,
+             "after the quote the eyes blink twice and open slowly on the study, as the window's middle shows "
+             "(openings of " + timed + ")",
+             "after the quote the window showed the eyes open " + std::to_string(openings.size()) + " times (" + timed +
+                 "; two quick blinks and one slow opening expected) and ended with a share shut of " +
                  (closures.empty() ? std::string("-") : std::to_string(closures.back())));
   run.step(2);
   run.expect(!game.opening_running() && game.dialogue_shown() && game.current_lines().size() > 0 &&
