@@ -502,10 +502,16 @@ class GameController {
   const PlayerSettings& settings() const { return settings_->settings(); }
   bool auto_advance_on() const { return settings_->settings().auto_advance; }
   void set_auto_advance(bool on);
+  // "文字大小": the bubbles, the inner caption, the guidance, the footer, the click hints, the
+  // history and the reader's pages grow by one or two steps of 12 pixels.
+  void set_text_size(TextSize size);
+  // A text of `base` pixels at the player's text size.
+  int text_px(int base) const;
 
  private:
   // Puts the kept settings on the sounds, the filter and the menu (start-up).
   void apply_settings();
+  void apply_text_size();
   // Something the player set changed: written a moment later (a dragged slider writes once).
   void settings_changed();
   void settings_tick(double dt);

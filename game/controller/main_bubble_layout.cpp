@@ -87,8 +87,9 @@ void GameController::_place_bubble() {
   _prepare_projection_cache();
 
   Label* speech = hud_.speech_label;
-  if (!speech->has_theme_font_size_override("font_size") || speech->get_theme_font_size("font_size") != 24)
-    speech->add_theme_font_size_override("font_size", 24);
+  const int text_size = text_px(24);
+  if (!speech->has_theme_font_size_override("font_size") || speech->get_theme_font_size("font_size") != text_size)
+    speech->add_theme_font_size_override("font_size", text_size);
   const FontTextMeasure measure(speech->get_theme_font("font"));
 
   BubbleFrame frame;
@@ -96,6 +97,7 @@ void GameController::_place_bubble() {
   if (touch_controls() && touch_controls()->safe_rect().has_area()) frame.overlay_safe = touch_controls()->safe_rect();
   frame.speaker = bubble_speaker;
   frame.text = speech->text();
+  frame.text_size = text_size;
   frame.document_open = document_shown();
   if (frame.document_open && document_panel_) {
     frame.document_rect = document_panel_->global_rect();
@@ -120,7 +122,7 @@ void GameController::_place_bubble() {
   // A bubble at the window's edge says whose line it is; its placement counted the name's row.
   const bool named = placed.shown && placed.at_edge;
   if (named && hud_.speaker_label->text() != placed.name) hud_.speaker_label->set_text(placed.name);
-  const int name_size = named ? kEdgeNameSize : 12;
+  const int name_size = named ? text_px(kEdgeNameSize) : 12;
   if (hud_.speaker_label->get_theme_font_size("font_size") != name_size)
     hud_.speaker_label->add_theme_font_size_override("font_size", name_size);
   hud_.speaker_row->set_visible(named);

@@ -116,7 +116,7 @@ void GameController::_build_ui() {
   actions.new_game = [this] { _new_game(); };
   actions.quit = [this] { quit_requested_ = true; };
   actions.volume_changed = [this](double v, const std::string& bus) { _volume_changed(v, bus); };
-  actions.feedback_bounds = [this](const std::string& text) { return _feedback_bounds(text); };
+  actions.feedback_bounds = [this](const std::string& text) { return _feedback_bounds(text, text_px(24)); };
   actions.reading_backdrop_click = [this] { _reading_backdrop_click(); };
   actions.close_document = [this] { _close_document(); };
   actions.filter_toggled = [this](bool on) {
@@ -125,6 +125,7 @@ void GameController::_build_ui() {
   };
   actions.auto_advance_toggled = [this](bool on) { set_auto_advance(on); };
   actions.open_history = [this] { open_history(); };
+  actions.next_text_size = [this] { set_text_size(next_text_size(settings_->settings().text_size)); };
   build_hud(*ui_root_, hud_, actions, [this](const std::string& bus) { return soundscape_->bus_volume(bus); }, roots_);
   document_panel_ = hud_.document_slot->add<DocumentReaderUI>();
   document_panel_->set_geometry(0.19f, 0.81f, 0.12f, 0.87f);
@@ -187,6 +188,7 @@ void GameController::startup() {
   new_blink_wait();
   _setup_guidance();
   _setup_touch();
+  apply_text_size();  // the guidance's widgets exist now too
 
   probe_checkpoint();
   if (checkpoint && !options_.new_game) {

@@ -61,6 +61,7 @@ Label* add_cell_label(Control& cell, std::string_view text, Color color) {
   label->mouse_filter = MouseFilter::ignore;
   label->add_theme_color_override("font_color", color);
   label->add_theme_font_size_override("font_size", 24);
+  label->set_meta(kBaseFontSizeMeta, 24);
   label->set_meta("fixed_table_cell", true);
   return label;
 }

@@ -258,11 +258,11 @@ void DocumentReaderUI::refresh_theme() {
   names_line_->add_theme_color_override("font_color", id_ == "photo" ? light : ink);
   kind_label_->add_theme_color_override("font_color", light);
   carrier_label_->add_theme_color_override("font_color", light);
-  const int body_size = reader_font_size("reader_body", 24);
+  const int body_size = reader_font_size("reader_body", 24) + 12 * text_step_;
   body_label_->add_theme_font_size_override("font_size", body_size);
   kind_label_->add_theme_font_size_override("font_size", body_size);
   carrier_label_->add_theme_font_size_override("font_size", body_size);
-  names_line_->add_theme_font_size_override("font_size", reader_font_size("reader_caption", 24));
+  names_line_->add_theme_font_size_override("font_size", reader_font_size("reader_caption", 24) + 12 * text_step_);
   refresh_header();
 }
 
@@ -270,8 +270,8 @@ void DocumentReaderUI::refresh_header() {
   const float w = size().x;
   const bool compact = w > 0 && w < 680;
   const bool small_title = compact || tight_ || id_ == "photo" || id_ == "_practice_record";
-  title_->add_theme_font_size_override("font_size",
-                                       small_title ? reader_font_size("reader_body", 24) : reader_font_size("reader_title", 36));
+  title_->add_theme_font_size_override("font_size", 12 * text_step_ + (small_title ? reader_font_size("reader_body", 24)
+                                                                                 : reader_font_size("reader_title", 36)));
 }
 
 void DocumentReaderUI::set_geometry(float left, float right, float top, float bottom) {
@@ -393,7 +393,23 @@ void DocumentReaderUI::bring_spoken_part_into_view() {
   view->ensure_control_visible(*block);
 }
 
+void DocumentReaderUI::set_text_step(int steps) {
+  if (steps == text_step_) return;
+  text_step_ = steps;
+  refresh_theme();
+}
+
+void DocumentReaderUI::grow_page_text() {
+  const int grow = 12 * text_step_;
+  visit([grow](Node& n) {
+    auto* label = dynamic_cast<Label*>(&n);
+    if (!label || !label->has_meta(kBaseFontSizeMeta)) return;
+    label->add_theme_font_size_override("font_size", static_cast<int>(label->meta(kBaseFontSizeMeta).as_int(24)) + grow);
+  });
+}
+
 void DocumentReaderUI::arrange_children() {
+  if (visible()) grow_page_text();  // pages and records built since the last layout
   PanelContainer::arrange_children();
   if (!visible()) return;
   // Squeezed above a line on a small window, the paper's kind tab goes and its title takes

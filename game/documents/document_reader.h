@@ -45,6 +45,10 @@ class DocumentReaderUI : public PanelContainer {
                std::shared_ptr<Texture2D> image);
   // Styles, colours and font sizes for the current document.
   void refresh_theme();
+  // The player's text size: the pages' and records' texts, the title and the body grow by
+  // `steps` steps of 12 pixels (0 at the standard size).
+  void set_text_step(int steps);
+  int text_step() const { return text_step_; }
   void set_geometry(float left, float right, float top, float bottom);
   void set_close_text(const std::string& text) { close_button_->set_text(text); }
   void set_body_visible(bool on) { body_view_->set_visible(on); }
@@ -127,6 +131,9 @@ class DocumentReaderUI : public PanelContainer {
   std::string spoken_line_;  // the line whose part is brought into view
   int spoken_frames_ = 0;    // layouts left to keep it there while the rows settle
   void bring_spoken_part_into_view();
+  // Every page or record label grows from its standard size by the text step.
+  void grow_page_text();
+  int text_step_ = 0;
   glm::vec2 viewport_size_seen_{-1.0f};
 
   HBoxContainer* header_row_ = nullptr;

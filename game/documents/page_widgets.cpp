@@ -16,6 +16,7 @@ Label* add_text_label(Control& parent, std::string_view text, Color color, int f
   label->mouse_filter = MouseFilter::ignore;
   label->add_theme_color_override("font_color", color);
   label->add_theme_font_size_override("font_size", font_size);
+  label->set_meta(kBaseFontSizeMeta, font_size);
   return label;
 }
 

@@ -12,6 +12,11 @@
 
 namespace yt::game {
 
+// A label of a page or of the phone's screen carries its size at the standard text size under
+// this key; the reader grows it by the player's text size from there.
+inline constexpr const char* kBaseFontSizeMeta = "base_font_size";
+
+
 inline constexpr std::string_view kPageInk = "26382e";
 inline constexpr std::string_view kPageAccent = "476550";
 inline constexpr std::string_view kPageFailed = "834b3d";

@@ -27,6 +27,14 @@ Label* phone_label(Control& parent, std::string_view text, Color color = phone_i
   return add_text_label(parent, text, color, size);
 }
 
+// The phone's own chrome (its header and scroll hint) keeps its size at every text size, so
+// that the record below, which scrolls, keeps the room the larger text needs.
+Label* phone_chrome_label(Control& parent, std::string_view text, Color color, int size = 24) {
+  Label* label = phone_label(parent, text, color, size);
+  label->remove_meta(kBaseFontSizeMeta);
+  return label;
+}
+
 }  // namespace
 
 MessageBubble::MessageBubble(std::string name, bool outgoing, Color fill)
@@ -127,11 +135,11 @@ void PhoneEvidence::clear_screen() {
 }
 
 void PhoneEvidence::add_header(const std::string& title, const std::string& subtitle, Label** title_label) {
-  auto* t = phone_label(*screen_, title, phone_ink(), 36);
+  auto* t = phone_chrome_label(*screen_, title, phone_ink(), 36);
   t->set_name("Title");
   t->horizontal_alignment = HAlign::center;
   if (title_label) *title_label = t;
-  auto* s = phone_label(*screen_, subtitle, muted());
+  auto* s = phone_chrome_label(*screen_, subtitle, muted());
   s->set_name("Subtitle");
   s->horizontal_alignment = HAlign::center;
   screen_->add<HorizontalRule>("Rule", Color::hex("b6c0b0"));
@@ -147,7 +155,7 @@ VBoxContainer* PhoneEvidence::add_body() {
   body_ = scroll_->add<VBoxContainer>("Body");
   body_->separation = 12;
   body_->size_flags_horizontal = size_expand_fill;
-  hint_ = phone_label(*screen_, "滚动查看完整记录", muted());
+  hint_ = phone_chrome_label(*screen_, "滚动查看完整记录", muted());
   hint_->set_name("ScrollHint");
   hint_->horizontal_alignment = HAlign::center;
   hint_->hide();

@@ -43,10 +43,12 @@ std::vector<Rect2> blockers(const GuidanceScreen& s) {
   return out;
 }
 
-glm::vec2 remark_bubble_size(float m, const std::function<float(float)>& wrapped_height) {
+glm::vec2 remark_bubble_size(float m, const std::function<float(float)>& wrapped_height, int text_size) {
   m = std::max(0.0f, m);
-  const float width = std::clamp(std::min(m + 36.0f, std::sqrt(m * 32.0f * 2.2f) + 36.0f), 136.0f, 240.0f);
-  const float text_height = wrapped_height ? wrapped_height(width - 36.0f) : 24.0f;
+  const float k = static_cast<float>(text_size) / 24.0f;
+  const float width =
+      std::clamp(std::min(m + 36.0f, std::sqrt(m * 32.0f * k * 2.2f) + 36.0f), 136.0f * k, 240.0f * k);
+  const float text_height = wrapped_height ? wrapped_height(width - 36.0f) : static_cast<float>(text_size);
   return {width, std::ceil(text_height) + 24.0f};
 }
 
@@ -106,16 +108,16 @@ std::optional<RemarkPlacement> place_remark(glm::vec2 screen, const std::vector<
 
 std::optional<TipPlacement> place_tip(glm::vec2 screen, const std::vector<Rect2>& obstacles, float text_width,
                                       const std::function<float(float)>& wrapped_height,
-                                      const FreeSpaceFinder& spaces) {
+                                      const FreeSpaceFinder& spaces, int text_size) {
   if (!spaces) return std::nullopt;
   const Rect2 safe(16.0f, 12.0f, screen.x - 32.0f, screen.y - 24.0f);
-  const float wanted = std::min(text_width + 8.0f, 500.0f);
+  const float wanted = std::min({text_width + 8.0f, 500.0f * static_cast<float>(text_size) / 24.0f, safe.size.x});
   std::optional<TipPlacement> best;
   float best_score = std::numeric_limits<float>::max();
   bool best_whole = false;
   for (const Rect2& area : spaces(safe, obstacles, 40.0f)) {
     const float w = std::min(wanted, area.size.x);
-    const float h = std::ceil(wrapped_height ? wrapped_height(w) : 24.0f) + 8.0f;
+    const float h = std::ceil(wrapped_height ? wrapped_height(w) : static_cast<float>(text_size)) + 8.0f;
     if (h > area.size.y) continue;
     const float x = std::max(area.left(), std::min(screen.x * 0.5f - w * 0.5f, area.right() - w));
     const float y = area.bottom() - h;

@@ -51,9 +51,10 @@ std::vector<Rect2> free_spaces(const Rect2& safe, const std::vector<Rect2>& obst
 // What hints must not cover: bands, objects, controls, the story bubble and its tail.
 std::vector<Rect2> blockers(const GuidanceScreen& screen);
 
-// Size of the remark bubble for a text `line_width` wide on one line; `wrapped_height` gives
-// the text's height wrapped at a width.
-glm::vec2 remark_bubble_size(float line_width, const std::function<float(float)>& wrapped_height);
+// Size of the remark bubble for a text `line_width` wide on one line at `text_size` pixels;
+// `wrapped_height` gives the text's height wrapped at a width. Its width bounds grow with the
+// text (136 to 240 at 24 pixels).
+glm::vec2 remark_bubble_size(float line_width, const std::function<float(float)>& wrapped_height, int text_size = 24);
 
 // The best place for a remark bubble of `size`: next to the speech rectangle `speech` with a
 // tail towards one of `bands`, or (without speech) a narration bubble low in the middle.
@@ -62,10 +63,11 @@ std::optional<RemarkPlacement> place_remark(glm::vec2 screen, const std::vector<
                                             const FreeSpaceFinder& spaces);
 
 // The lowest, most central place for a tip whose text is `text_width` wide on one line;
-// `wrapped_height` gives its height wrapped at a width.
+// `wrapped_height` gives its height wrapped at a width. A tip is at most 500 pixels wide at
+// 24-pixel text, as much wider as its text is larger.
 std::optional<TipPlacement> place_tip(glm::vec2 screen, const std::vector<Rect2>& obstacles, float text_width,
                                       const std::function<float(float)>& wrapped_height,
-                                      const FreeSpaceFinder& spaces);
+                                      const FreeSpaceFinder& spaces, int text_size = 24);
 
 }  // namespace guidance
 }  // namespace yt::game

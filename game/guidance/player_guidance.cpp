@@ -20,7 +20,6 @@ using namespace guidance;
 
 namespace {
 
-constexpr int kFontSize = 24;
 const Color kSpeechInk = Color::hex("263a35");
 
 bool phase_allows_remarks(const std::string& phase) {
@@ -76,13 +75,13 @@ void PlayerGuidance::build_widgets() {
   bubble_->z_index = 5;
   bubble_->hide();
   bubble_label_ = bubble_->add<Label>("Text");
-  bubble_label_->add_theme_font_size_override("font_size", kFontSize);
+  bubble_label_->add_theme_font_size_override("font_size", text_size_);
   bubble_label_->add_theme_color_override("font_color", kSpeechInk);
   bubble_label_->autowrap_mode = Autowrap::word_smart;
   bubble_label_->mouse_filter = MouseFilter::ignore;
 
   tip_ = root.add<Label>("GuidanceTip");
-  tip_->add_theme_font_size_override("font_size", kFontSize);
+  tip_->add_theme_font_size_override("font_size", text_size_);
   tip_->autowrap_mode = Autowrap::word_smart;
   tip_->add_theme_color_override("font_shadow_color", Color(0, 0, 0, 1));
   tip_->add_theme_constant_override("shadow_offset_x", 1);
@@ -95,6 +94,12 @@ void PlayerGuidance::build_widgets() {
 void PlayerGuidance::remember_signatures(const GuidanceView& view) {
   progress_signature_ = progress_signature(view);
   action_signature_ = action_signature(view);
+}
+
+void PlayerGuidance::set_text_size(int pixels) {
+  text_size_ = pixels;
+  if (bubble_label_) bubble_label_->add_theme_font_size_override("font_size", pixels);
+  if (tip_) tip_->add_theme_font_size_override("font_size", pixels);
 }
 
 bool PlayerGuidance::operation_active() const { return (tip_ && tip_->visible()) || continue_tip_; }
@@ -326,7 +331,7 @@ glm::vec2 PlayerGuidance::measure(const std::string& text, float wrap_width) con
   const std::shared_ptr<Font> font = tip_ ? tip_->get_theme_font("font") : nullptr;
   if (font) {
     TextLayoutOptions o;
-    o.size = kFontSize;
+    o.size = text_size_;
     if (wrap_width > 0.0f) {
       o.autowrap = Autowrap::word_smart;
       o.wrap_width = wrap_width;
@@ -334,11 +339,12 @@ glm::vec2 PlayerGuidance::measure(const std::string& text, float wrap_width) con
     return measure_text(text, *font, o);
   }
   // Without a font: every character a full em, wrapped by whole characters.
-  const float width = static_cast<float>(utf8_length(text)) * kFontSize;
-  if (wrap_width <= 0.0f) return {width, static_cast<float>(kFontSize)};
-  const float per_line = std::max(1.0f, std::floor(wrap_width / kFontSize));
+  const float em = static_cast<float>(text_size_);
+  const float width = static_cast<float>(utf8_length(text)) * em;
+  if (wrap_width <= 0.0f) return {width, em};
+  const float per_line = std::max(1.0f, std::floor(wrap_width / em));
   const float lines = std::max(1.0f, std::ceil(static_cast<float>(utf8_length(text)) / per_line));
-  return {std::min(width, per_line * kFontSize), lines * kFontSize};
+  return {std::min(width, per_line * em), lines * em};
 }
 
 void PlayerGuidance::protect(Control& element, const std::vector<Rect2>& avoided) {
@@ -361,7 +367,8 @@ bool PlayerGuidance::show_panel(const std::string& text, const std::string& acto
     if (!speech) return false;
     bands = host_.actor_bands(actor);
   }
-  const glm::vec2 size = remark_bubble_size(measure(text, 0.0f).x, [&](float w) { return measure(text, w).y; });
+  const glm::vec2 size =
+      remark_bubble_size(measure(text, 0.0f).x, [&](float w) { return measure(text, w).y; }, text_size_);
   const auto placement = place_remark(screen.size, obstacles, size, speech, bands, spaces_);
   if (!placement) return false;
   bubble_label_->set_text(text);
@@ -394,7 +401,7 @@ bool PlayerGuidance::show_operation(const std::string& text) {
   if (bubble_->visible()) obstacles.push_back(bubble_rect_.grow(8.0f));
   if (screen.inner_caption) obstacles.push_back(screen.inner_caption->grow(8.0f));
   const auto placement = place_tip(
-      screen.size, obstacles, measure(text, 0.0f).x, [&](float w) { return measure(text, w).y; }, spaces_);
+      screen.size, obstacles, measure(text, 0.0f).x, [&](float w) { return measure(text, w).y; }, spaces_, text_size_);
   if (!placement) {
     tip_->hide();
     return false;

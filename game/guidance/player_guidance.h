@@ -122,6 +122,10 @@ class PlayerGuidance {
   std::string operation(const std::string& key) const { return lines_.operation(key); }
   void set_operation(const std::string& key, const std::string& text) { lines_.operations[key] = text; }
   Label* tip() const { return tip_; }
+  // The remark's and the tip's text size in pixels (24 at the standard text size); the next
+  // hint is sized and placed at it.
+  void set_text_size(int pixels);
+  int text_size() const { return text_size_; }
   ComicBubble* remark_bubble() const { return bubble_; }
   Label* remark_label() const { return bubble_label_; }
 
@@ -167,6 +171,7 @@ class PlayerGuidance {
   ComicBubble* bubble_ = nullptr;
   Label* bubble_label_ = nullptr;
   Label* tip_ = nullptr;
+  int text_size_ = 24;
   Rect2 bubble_rect_;  // where the remark bubble was last placed
 
   double progress_wait_ = 0.0;

@@ -45,6 +45,7 @@ struct HudActions {
   std::function<void(bool)> filter_toggled;
   std::function<void(bool)> auto_advance_toggled;
   std::function<void()> open_history;
+  std::function<void()> next_text_size;  // "文字大小": the next of 标准 / 大 / 特大
   // Where a click hint of a text may go (window pixels; empty: no room). Without one, hints
   // sit centred above the footer.
   std::function<Rect2(const std::string&)> feedback_bounds;
@@ -95,6 +96,7 @@ struct Hud {
   Label* resume_reason = nullptr;
   CheckButton* auto_advance_toggle = nullptr;  // "自动播放"
   Button* history_button = nullptr;          // "回顾"
+  Button* text_size_button = nullptr;        // "文字大小：标准"
   std::map<std::string, HSlider*> volume_sliders;  // by bus name
   std::map<std::string, Label*> volume_values;
   CheckButton* filter_toggle = nullptr;

@@ -14,6 +14,7 @@
 #include "game/hud/pixel_font.h"
 #include "game/hud/ui_skin.h"
 #include "game/hud/widgets.h"
+#include "game/hud/wrap_row.h"
 
 namespace yt::game {
 namespace {
@@ -282,8 +283,9 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   reset_view->set_name("ResetView");
   Button* new_game = _button(*menu_box, "新游戏（清除当前进度）", actions.new_game);
   new_game->set_name("NewGame");
-  // The player's comforts, side by side in one row: auto-advance and the history of lines.
-  auto* comforts = menu_box->add<HBoxContainer>("Comforts");
+  // The player's comforts, side by side in one row where the menu is wide enough: auto-advance,
+  // the history of lines and the text size.
+  auto* comforts = menu_box->add<WrapRow>("Comforts");
   comforts->separation = static_cast<int>(MenuEntries::kPairGap);
   hud.auto_advance_toggle = comforts->add<CheckButton>("AutoAdvance", "自动播放");
   hud.auto_advance_toggle->toggle_mode = true;
@@ -295,6 +297,10 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   hud.history_button = _button(*comforts, "回顾", actions.open_history);
   hud.history_button->set_name("History");
   hud.history_button->size_flags_horizontal = size_expand_fill;
+  // The text size, one press to the next of the three (the controller writes its caption).
+  hud.text_size_button = _button(*comforts, "文字大小：标准", actions.next_text_size);
+  hud.text_size_button->set_name("TextSize");
+  hud.text_size_button->size_flags_horizontal = size_expand_fill;
   const std::pair<const char*, const char*> rows[] = {
       {"配乐", "Music"}, {"环境", "Ambience"}, {"音效", "SFX"}, {"配音", "Dialogue"}};
   std::vector<Control*> volume_rows;

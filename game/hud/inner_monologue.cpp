@@ -8,10 +8,11 @@
 
 namespace yt::game {
 
-glm::vec2 inner_caption_size(const std::string& text, const Font& font, glm::vec2 screen, const Rect2& safe) {
+glm::vec2 inner_caption_size(const std::string& text, const Font& font, glm::vec2 screen, const Rect2& safe,
+                             int text_size) {
   const float width = (safe.has_area() ? safe.size.x : screen.x) - 48.0f;
   TextLayoutOptions o;
-  o.size = 24;
+  o.size = text_size;
   o.autowrap = Autowrap::word_smart;
   o.wrap_width = std::max(1.0f, width - 32.0f);
   const float text_height = std::ceil(measure_text(text, font, o).y);
@@ -38,6 +39,12 @@ InnerMonologue::InnerMonologue(std::string name) : PanelContainer(std::move(name
   set_offsets(24, -12, -24, -12);
   grow_vertical = GrowDirection::begin;
   hide();
+}
+
+void InnerMonologue::set_text_size(int pixels) {
+  if (pixels == text_size_) return;
+  text_size_ = pixels;
+  label_->add_theme_font_size_override("font_size", pixels);
 }
 
 bool InnerMonologue::typing() const {
@@ -89,7 +96,7 @@ void InnerMonologue::layout(glm::vec2 screen, float bottom, const Rect2& safe) {
   if (!visible()) return;
   auto font = label_->get_theme_font("font");
   if (!font) return;
-  const glm::vec2 s = inner_caption_size(label_->text(), *font, screen, safe);
+  const glm::vec2 s = inner_caption_size(label_->text(), *font, screen, safe, text_size_);
   const float left = (safe.has_area() ? safe.left() : 0.0f) + 24.0f;
   laid_out_ = true;
   custom_minimum_size = s;

@@ -17,8 +17,9 @@ class Font;
 namespace yt::game {
 
 // The strip's size for a text: the safe width (or the screen's) less 48, and the text's
-// height wrapped to that width less 32 at size 24, plus 20.
-glm::vec2 inner_caption_size(const std::string& text, const Font& font, glm::vec2 screen, const Rect2& safe);
+// height wrapped to that width less 32 at `text_size` (24 at the standard size), plus 20.
+glm::vec2 inner_caption_size(const std::string& text, const Font& font, glm::vec2 screen, const Rect2& safe,
+                             int text_size = 24);
 
 class InnerMonologue : public PanelContainer {
  public:
@@ -51,6 +52,9 @@ class InnerMonologue : public PanelContainer {
   void keep_above(Control* footer) { footer_ = ControlRef(footer); }
 
   bool formal() const { return owner_kind_ == "formal"; }
+  // The text's size in pixels: 24, or one or two steps of 12 above for the larger text sizes.
+  void set_text_size(int pixels);
+  int text_size() const { return text_size_; }
   bool showing() const { return visible() && !label_->text().empty(); }
 
   void process(double dt) override;
@@ -63,6 +67,7 @@ class InnerMonologue : public PanelContainer {
   bool typing_ = false;
   ControlRef footer_;
   bool laid_out_ = false;  // layout() was called since the last frame
+  int text_size_ = 24;
 };
 
 }  // namespace yt::game

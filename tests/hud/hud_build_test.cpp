@@ -32,7 +32,7 @@ class BuiltHud : public ::testing::Test {
     for (const auto& child : hud.menu_box->children()) {
       if (auto* b = dynamic_cast<Button*>(child.get())) out.push_back(b->text());
       else if (auto* l = dynamic_cast<Label*>(child.get())) out.push_back(l->text());
-      else if (auto* row = dynamic_cast<HBoxContainer*>(child.get())) {
+      else if (auto* row = dynamic_cast<Container*>(child.get())) {
         auto* first = dynamic_cast<Button*>(row->child(0));
         out.push_back("row:" + (first ? first->text() : dynamic_cast<Label*>(row->child(0))->text()));
       }

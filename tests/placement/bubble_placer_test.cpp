@@ -519,6 +519,15 @@ TEST(BubbleWidth, ShortTextsAreWideLongOnesNearlySquare) {
   EXPECT_FLOAT_EQ(bubble_width(2000, 80), 80.0f);    // a maximum below 96 wins
 }
 
+TEST(BubbleWidth, LargerTextKeepsTheBubblesShapeAndRoom) {
+  // Twice the text size, the same words: twice the line, and a block of the same shape.
+  EXPECT_FLOAT_EQ(bubble_width(384, 448, 48), 2.0f * (132.0f - 36.0f) + 36.0f);  // sqrt(96 * 384) + 36
+  EXPECT_FLOAT_EQ(bubble_maximum_width(2000.0f, 24), 224.0f);
+  EXPECT_FLOAT_EQ(bubble_maximum_width(2000.0f, 36), 336.0f);
+  EXPECT_FLOAT_EQ(bubble_maximum_width(2000.0f, 48), 448.0f);
+  EXPECT_FLOAT_EQ(bubble_maximum_width(1000.0f, 48), 360.0f);  // never past 36 % of the safe width
+}
+
 TEST(BubbleSafeArea, InsetsAndTheDocumentPanel) {
   EXPECT_EQ(bubble_safe_area({1280, 800}, std::nullopt, false, 0), Rect2(16, 16, 1248, 734));
   EXPECT_EQ(bubble_safe_area({1280, 800}, Rect2(0, 0, 1280, 800), false, 0), Rect2(16, 16, 1248, 656));

@@ -63,6 +63,7 @@ class GameFixture : public ::testing::Test {
     GameOptions options;
     options.headless_audio = true;
     options.roots = roots_;
+    options.settings = settings_;
     std::string error;
     auto game = GameController::create(*app_, options, &error);
     EXPECT_TRUE(game) << error;
@@ -206,6 +207,7 @@ class GameFixture : public ::testing::Test {
   double fixed_dt_ = 1.0 / 30.0;  // likewise, the clock's step
   const ResourceRoots* roots_ = nullptr;  // the game's data folders (the standard ones when null)
   AppOptions::KeepPictures keep_pictures_ = AppOptions::KeepPictures::automatic;  // likewise
+  SettingsStore* settings_ = nullptr;  // the player's settings a game starts with; null: the defaults
   std::filesystem::path data_home_;
   std::unique_ptr<App> app_;
   std::unique_ptr<GameController> game_;

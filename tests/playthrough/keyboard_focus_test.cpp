@@ -107,8 +107,10 @@ TEST_F(KeyboardFocus, TheMenuRowsAreReachedInOrderFramedAndPressed) {
   EXPECT_EQ(amber_ring(shown(), first->global_rect()), 0.0) << "no frame before a navigation key";
 
   // Tab walks the rows top to bottom, the switches and sliders among them, and wraps round.
-  const std::vector<std::string> order = {"继续", "继续上次进度", "视线回正", "新游戏（清除当前进度）", "自动播放", "回顾",
-                                          "slider", "slider", "slider", "slider", "复古粗像素滤镜", "离开游戏", "继续"};
+  const std::vector<std::string> order = {"继续",     "继续上次进度", "视线回正", "新游戏（清除当前进度）",
+                                          "自动播放", "回顾",         "文字大小：标准", "slider",
+                                          "slider",   "slider",       "slider",   "复古粗像素滤镜",
+                                          "离开游戏", "继续"};
   for (const std::string& want : order) {
     press(SDL_SCANCODE_TAB);
     drive.step(1);

@@ -47,6 +47,8 @@ TEST_F(SettingsFlow, WhatTheMenuSetsIsThereAfterARestart) {
     game_->hud().volume_sliders.at("Dialogue")->set_value(0.6);
     game_->hud().filter_toggle->set_pressed(false);
     game_->hud().auto_advance_toggle->set_pressed(true);
+    game_->hud().text_size_button->activate();  // 标准 → 大
+    game_->hud().text_size_button->activate();  // → 特大
     drive.step(30);  // the write follows the last change by a moment
     ASSERT_TRUE(std::filesystem::exists(file()));
     game_.reset();
@@ -63,6 +65,9 @@ TEST_F(SettingsFlow, WhatTheMenuSetsIsThereAfterARestart) {
   EXPECT_EQ(game_->hud().world_display->material, nullptr) << "the filter is off on the display too";
   EXPECT_TRUE(game_->auto_advance_on());
   EXPECT_TRUE(game_->hud().auto_advance_toggle->is_pressed());
+  EXPECT_EQ(game_->settings().text_size, TextSize::largest);
+  EXPECT_EQ(game_->hud().text_size_button->text(), "文字大小：特大");
+  EXPECT_EQ(game_->hud().footer_context->get_theme_font_size("font_size"), 48);
 }
 
 TEST_F(SettingsFlow, ADamagedFileStartsTheGameAtItsDefaults) {

@@ -69,9 +69,14 @@ glm::vec2 beside_document(const Rect2& document, glm::vec2 extent, const Rect2& 
   return {x, lowest};
 }
 
-float bubble_width(float m, float maximum) {
-  const float width = std::min(m + 36.0f, std::sqrt(48.0f * std::max(0.0f, m)) + 36.0f);
+float bubble_width(float m, float maximum, int text_size) {
+  // Lines of `text_size` pixels: a square-ish block of m·size square pixels, twice as wide as tall.
+  const float width = std::min(m + 36.0f, std::sqrt(2.0f * static_cast<float>(text_size) * std::max(0.0f, m)) + 36.0f);
   return std::clamp(width, std::min(kMinimumBubbleWidth, maximum), maximum);
+}
+
+float bubble_maximum_width(float safe_width, int text_size) {
+  return std::min(224.0f * static_cast<float>(text_size) / 24.0f, 0.36f * safe_width);
 }
 
 float bubble_height(const TextMeasure& measure, const std::string& text, float width, int font_size) {
@@ -90,18 +95,20 @@ float bubble_opacity(const BubbleOpacityState& s) {
   return std::clamp(a, 0.0f, 1.0f);
 }
 
-void BubblePlacer::remember_text(const TextMeasure& measure, const std::string& text) {
-  if (text == measured_text_ && measure.source() == measured_by_) return;
+void BubblePlacer::remember_text(const TextMeasure& measure, const std::string& text, int text_size) {
+  if (text == measured_text_ && measure.source() == measured_by_ && text_size == measured_size_) return;
   measured_text_ = text;
   measured_by_ = measure.source();
+  measured_size_ = text_size;
   measured_heights_.clear();
   measured_line_width_.reset();
 }
 
-float BubblePlacer::measured_height(const TextMeasure& measure, const std::string& text, float width) {
-  remember_text(measure, text);
+float BubblePlacer::measured_height(const TextMeasure& measure, const std::string& text, float width, int text_size) {
+  remember_text(measure, text, text_size);
   auto it = measured_heights_.find(width);
-  if (it == measured_heights_.end()) it = measured_heights_.emplace(width, bubble_height(measure, text, width)).first;
+  if (it == measured_heights_.end())
+    it = measured_heights_.emplace(width, bubble_height(measure, text, width, text_size)).first;
   return it->second;
 }
 
@@ -114,7 +121,7 @@ std::uint64_t BubblePlacer::layout_key(const BubbleFrame& f, const Rect2& face, 
   h.add(face).add(in.display).add(in.view_size).add_pointer(in.world.room).add(f.window);
   h.add(std::string_view(f.text)).add(std::string_view(f.speaker));
   h.add_flag(f.continue_visible).add_flag(f.document_open).add(f.document_rect).add(f.continue_rect);
-  h.add(minimum_width);
+  h.add(minimum_width).add(f.text_size);
   for (const ScreenControl& c : f.controls) h.add(std::string_view(c.id)).add(c.rect);
   if (f.overlay_safe) h.add(*f.overlay_safe);
   if (const auto* actors = in.world.actors) {
@@ -195,8 +202,8 @@ BubblePlacement BubblePlacer::place_at_edge(const BubbleFrame& f, const TextMeas
   out.edge = side;
   out.anchor_policy = "offscreen-edge";
   out.anchor_target = focus;
-  const float name_height = std::ceil(measure.wrapped_height(actor, 1.0e4f, kEdgeNameSize));
-  const float name_width = measure.line_width(actor, kEdgeNameSize) + 36.0f;
+  const float name_height = std::ceil(measure.wrapped_height(actor, 1.0e4f, f.text_size));
+  const float name_width = measure.line_width(actor, f.text_size) + 36.0f;
   BubbleSearchInput in;
   in.kind = BubbleSpeakerKind::edge;
   in.window = window;
@@ -206,7 +213,7 @@ BubblePlacement BubblePlacer::place_at_edge(const BubbleFrame& f, const TextMeas
   in.edge = side;
   in.preferred_width = std::max(width, std::min(name_width, maximum));
   in.maximum_width = maximum;
-  in.height_for = [&](float w) { return measured_height(measure, f.text, w) + name_height; };
+  in.height_for = [&](float w) { return measured_height(measure, f.text, w, f.text_size) + name_height; };
   const BubbleSearchResult found = search_bubble(in);
   out.candidates = found.candidates;
   out.shown = true;
@@ -232,11 +239,11 @@ BubblePlacement BubblePlacer::place(const BubbleFrame& f, const TextMeasure& mea
   Rect2 safe = bubble_safe_area(window, f.overlay_safe, f.document_open, document_bottom);
 
   // Size for the text.
-  const float maximum = std::min(224.0f, 0.36f * safe.size.x);
-  remember_text(measure, f.text);
-  if (!measured_line_width_) measured_line_width_ = measure.line_width(f.text, 24);
-  const float width = bubble_width(*measured_line_width_, maximum);
-  const float height = measured_height(measure, f.text, width);
+  const float maximum = bubble_maximum_width(safe.size.x, f.text_size);
+  remember_text(measure, f.text, f.text_size);
+  if (!measured_line_width_) measured_line_width_ = measure.line_width(f.text, f.text_size);
+  const float width = bubble_width(*measured_line_width_, maximum, f.text_size);
+  const float height = measured_height(measure, f.text, width, f.text_size);
   const float minimum_width = std::min(kMinimumBubbleWidth, maximum);
 
   // Below an open document, the panel's bottom comes up when the bubble does not fit.
@@ -317,7 +324,7 @@ BubblePlacement BubblePlacer::place(const BubbleFrame& f, const TextMeasure& mea
     in.focus = on_screen ? face.center() : upper ? glm::vec2(window.x * 0.5f, safe.top()) : glm::vec2(window.x * 0.5f, safe.bottom());
     in.preferred_width = width;
     in.maximum_width = maximum;
-    in.height_for = [&](float w) { return measured_height(measure, f.text, w); };
+    in.height_for = [&](float w) { return measured_height(measure, f.text, w, f.text_size); };
     const BubbleSearchResult found = search_bubble(in);
     out.candidates = found.candidates;
     fit = found.fit;

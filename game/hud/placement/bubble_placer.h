@@ -44,6 +44,9 @@ struct BubbleFrame {
   bool continue_visible = false;
   Rect2 continue_rect;
   glm::vec2 bubble_minimum{0.0f};  // the bubble's minimum size for its content (its width counts)
+  // The speech text's size in pixels (24 at the standard text size); the bubble's widths, its
+  // height and an edge bubble's name follow it.
+  int text_size = 24;
 };
 
 struct BubblePlacement {
@@ -87,9 +90,13 @@ Rect2 bubble_safe_area(glm::vec2 window, const std::optional<Rect2>& overlay_saf
 glm::vec2 beside_document(const Rect2& document, glm::vec2 extent, const Rect2& area, float bottom_limit,
                           float toward_x, const std::vector<Rect2>& controls);
 
-// Width of a bubble for a text m pixels wide on one line: wide for short texts, about
-// kMaximumAspect times its height for long ones, within [min(96, maximum), maximum].
-float bubble_width(float single_line_width, float maximum);
+// Width of a bubble for a text m pixels wide on one line at `text_size`: wide for short texts,
+// about kMaximumAspect times its height for long ones, within [min(96, maximum), maximum].
+float bubble_width(float single_line_width, float maximum, int text_size = 24);
+
+// The widest a bubble grows in a safe area `safe_width` wide: 224 pixels at 24-pixel text,
+// as much more as the text is larger, never more than 36 % of the safe area.
+float bubble_maximum_width(float safe_width, int text_size);
 
 // The height of a text wrapped inside a bubble of `width` (18-pixel margins) plus 24.
 float bubble_height(const TextMeasure& measure, const std::string& text, float width, int font_size = 24);
@@ -139,8 +146,8 @@ class BubblePlacer {
   BubblePlacement place_at_edge(const BubbleFrame& frame, const TextMeasure& measure, BubblePlacement out,
                                 const Rect2& safe, float width, float maximum, const std::string& actor,
                                 const Rect2& face, std::uint64_t key);
-  void remember_text(const TextMeasure& measure, const std::string& text);
-  float measured_height(const TextMeasure& measure, const std::string& text, float width);
+  void remember_text(const TextMeasure& measure, const std::string& text, int text_size);
+  float measured_height(const TextMeasure& measure, const std::string& text, float width, int text_size);
 
   ActorProjection projection_;
   std::optional<std::uint64_t> layout_key_;
@@ -149,6 +156,7 @@ class BubblePlacer {
   // Heights of the current text by width: the text changes far less often than the frame.
   std::string measured_text_;
   const void* measured_by_ = nullptr;
+  int measured_size_ = 24;
   std::map<float, float> measured_heights_;
   std::optional<float> measured_line_width_;
 };
