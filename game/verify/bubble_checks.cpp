@@ -225,18 +225,23 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
     const std::string moment = "\"" + run.game->hud().speech_label->text() + "\" by " + run.speaker();
     judge_bubble(run, moment, reasons, examined);
     if (speakers.size() != 2) continue;
-    // Turned away from the speaker step by step until the line goes to the window's edge.
+    // Turned away from the speaker step by step as far as the view turns: the line shows at
+    // every step, beside the speaker and then at the window's edge, and is never hidden.
     const float side = run.bubble().global_rect().center().x < window.x * 0.5f ? 1.0f : -1.0f;
     bool edge_seen = false;
-    for (float turn = 10.0f; turn <= 70.0f && !edge_seen; turn += 10.0f) {
+    for (float turn = 10.0f; turn <= 70.0f; turn += 10.0f) {
       run.game->_turn_camera({side * 10.0f, 0.0f});
       run.step(45);
-      if (run.bubble().meta("edge_side").as_string().empty()) continue;
+      // (between two sentences of the voice the bubble fades out and back)
       for (int fade = 0; fade < 60 && run.bubble().modulate.a < 0.99f; ++fade) run.step(1);
-      if (run.bubble().modulate.a < 0.99f) continue;  // no free place at the edge: hidden, not drawn over a body
+      const std::string turned = moment + ", the view turned " + std::to_string(int(turn)) + " degrees off " + run.speaker();
+      if (run.bubble().modulate.a < 0.99f) {
+        reasons.push_back(turned + ": the line is not shown (" + run.bubble().meta("anchor_policy").as_string() + ")");
+        continue;
+      }
+      if (edge_seen || run.bubble().meta("edge_side").as_string().empty()) continue;
       edge_seen = true;
-      judge_bubble(run, moment + ", the view turned " + std::to_string(int(turn)) + " degrees off " + run.speaker(),
-                   reasons, examined, true);
+      judge_bubble(run, turned, reasons, examined, true);
     }
     if (!edge_seen) reasons.push_back(moment + ": turning away from " + run.speaker() + " never showed the line at the edge");
     run.game->_reset_view();

@@ -169,6 +169,17 @@ std::vector<Rect2> BubblePlacer::obstacles(const BubbleFrame& f, BubblePlacement
   return list;
 }
 
+std::vector<Rect2> BubblePlacer::kept_clear_at_edge(const BubbleFrame& f, bool props) {
+  std::vector<Rect2> list;
+  for (const ScreenControl& c : f.controls) list.push_back(c.rect.grow(kControlMargin));
+  if (const auto* actors = projection_.world().actors)
+    for (const auto& [id, node] : *actors)
+      if (const Rect2 head = projection_.speech_rect(id); head.has_area()) list.push_back(head.grow(kBodyMargin));
+  if (props)
+    for (const auto& [id, r] : projection_.interactive_rects()) list.push_back(r);
+  return list;
+}
+
 BubblePlacement BubblePlacer::place_at_edge(const BubbleFrame& f, const TextMeasure& measure, BubblePlacement out,
                                             const Rect2& safe, float width, float maximum, const std::string& actor,
                                             const Rect2& face, std::uint64_t key) {
@@ -214,7 +225,19 @@ BubblePlacement BubblePlacer::place_at_edge(const BubbleFrame& f, const TextMeas
   in.preferred_width = std::max(width, std::min(name_width, maximum));
   in.maximum_width = maximum;
   in.height_for = [&](float w) { return measured_height(measure, f.text, w, f.text_size) + name_height; };
-  const BubbleSearchResult found = search_bubble(in);
+  BubbleSearchResult found = search_bubble(in);
+  // A friend beside the window's edge, just in view or just out of it, or a large prop near
+  // the edge often stands between the free places and the edge. The line is never hidden for
+  // that: first its tail may cross a body on its way out, then the balloon may lie over a
+  // body too, then over a prop; never over a face or a control.
+  for (const bool props : {true, false}) {
+    if (found.fit) break;
+    in.tail_obstacles = kept_clear_at_edge(f, props);
+    found = search_bubble(in);
+    if (found.fit) break;
+    in.obstacles = *in.tail_obstacles;
+    found = search_bubble(in);
+  }
   out.candidates = found.candidates;
   out.shown = true;
   out.fit = found.fit;  // without a place it stays transparent rather than cover anything

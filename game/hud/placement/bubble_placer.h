@@ -141,6 +141,9 @@ class BubblePlacer {
   std::uint64_t layout_key(const BubbleFrame& frame, const Rect2& face, float minimum_width) const;
   // The visible bodies, objects and controls the bubble keeps clear of, recorded in `out`.
   std::vector<Rect2> obstacles(const BubbleFrame& frame, BubblePlacement& out);
+  // What an edge bubble keeps clear of when the free places by the edge are taken: the
+  // controls and every figure's head, and the props when `props`.
+  std::vector<Rect2> kept_clear_at_edge(const BubbleFrame& frame, bool props);
   // The bubble at the window edge nearest the speaker `actor` (whose face rectangle, if it is
   // in view, is `face`), found by the same search; `out` holds the diagnostics so far.
   BubblePlacement place_at_edge(const BubbleFrame& frame, const TextMeasure& measure, BubblePlacement out,

@@ -168,7 +168,7 @@ BubbleSearchResult search_bubble(const BubbleSearchInput& in) {
             score += 0.6f * length(tip - tail_start(candidate, tip));
           } else if (at_edge) {
             tip = edge_tip(candidate, in.edge, in.window, in.focus);
-            if (crosses_any(tail_triangle(candidate, tip), in.obstacles)) continue;
+            if (crosses_any(tail_triangle(candidate, tip), in.tail_obstacles ? *in.tail_obstacles : in.obstacles)) continue;
             score += 0.6f * length(tip - tail_start(candidate, tip));
           }
           if (!(score < best)) continue;

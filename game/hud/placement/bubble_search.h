@@ -3,6 +3,7 @@
 // anchors beside the speaker's face in each, small shifts of each, and a tail that reaches
 // the speaker's body without crossing anything. The lowest score wins.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -27,6 +28,8 @@ struct BubbleSearchInput {
   glm::vec2 window{0.0f};
   Rect2 safe;
   std::vector<Rect2> obstacles;
+  // edge: what the tail must not cross, when it is not every obstacle (see place_at_edge).
+  std::optional<std::vector<Rect2>> tail_obstacles;
   Rect2 face;                       // on_screen: the speaker's visible head area
   std::vector<Rect2> speaker_body;  // on_screen: the speaker's body rectangles (tail tips)
   glm::vec2 focus{0.0f};             // edge: the point of the safe edge nearest the speaker
