@@ -66,6 +66,8 @@ class LinesKept : public GameFixture {
       if (auto* s = dynamic_cast<Sprite3D*>(it->second->find_child(name))) return s;
     return nullptr;
   }
+  std::string wait_for_a_speaking_friend();
+  std::set<std::string> mouth_frames_while(const std::string& actor, const std::string& voice_id);
   std::unique_ptr<verify::GameDriver> drive_;
 };
 
@@ -158,12 +160,10 @@ TEST_F(LinesKept, AnIdleBlinkNeverOpensTheEyesOverAMemorysFirstQuote) {
 
 // --- the mouth after the pause menu ----------------------------------------------------------
 
-TEST_F(LinesKept, TheMouthSpeaksAgainWhenTheMenuCloses) {
-  resume_at(checkpoint_record(0, {"P01"}));
-  game_->_interact("cup");
-  // A friend's voiced line with at least a second still to go.
+// Runs the memory's lines on until a friend speaks a voiced line with at least a second to go
+// and the mouth moves on their figure; that friend's id.
+std::string LinesKept::wait_for_a_speaking_friend() {
   std::string actor;
-  Sprite3D* image = nullptr;
   auto speaking = [&] {
     DialogueVoice& voice = game_->voice();
     if (!voice.is_playing() || game_->memory_entry_running()) return false;
@@ -171,14 +171,32 @@ TEST_F(LinesKept, TheMouthSpeaksAgainWhenTheMenuCloses) {
     if (!r || r->value("mode", "") != "spoken" || !r->contains("actor") || !r->contains("duration")) return false;
     if ((*r)["duration"].get<double>() - voice.playback_position() < 1.2) return false;
     actor = (*r)["actor"].get<std::string>();
-    image = figure_image(actor);
+    const Sprite3D* image = figure_image(actor);
     return image != nullptr && image->has_meta("mouth_source_path");
   };
-  ASSERT_TRUE(drive_->step_until([&] {
+  EXPECT_TRUE(drive_->step_until([&] {
     if (speaking()) return true;
     if (game_->dialogue_shown() && !game_->voice().is_playing() && !game_->is_busy()) game_->_next_line();
     return false;
   }, 3000));
+  return actor;
+}
+
+// The mouth pictures the friend's figure shows over the next frames while the voice goes on.
+std::set<std::string> LinesKept::mouth_frames_while(const std::string& actor, const std::string& voice_id) {
+  std::set<std::string> frames;
+  for (int i = 0; i < 20 && game_->voice().active_id() == voice_id; ++i) {
+    drive_->step(1);
+    if (const Sprite3D* image = figure_image(actor)) frames.insert(image->texture);
+  }
+  return frames;
+}
+
+TEST_F(LinesKept, TheMouthSpeaksAgainWhenTheMenuCloses) {
+  resume_at(checkpoint_record(0, {"P01"}));
+  game_->_interact("cup");
+  const std::string actor = wait_for_a_speaking_friend();
+  ASSERT_FALSE(actor.empty());
   const std::string voice_id = game_->voice().active_id();
   click(*game_->hud().menu_button);  // (Esc would leave the memory)
   drive_->step(4);
@@ -186,13 +204,22 @@ TEST_F(LinesKept, TheMouthSpeaksAgainWhenTheMenuCloses) {
   press(SDL_SCANCODE_ESCAPE);
   drive_->step(1);
   ASSERT_FALSE(game_->is_paused());
-  std::set<std::string> frames;
-  for (int i = 0; i < 20 && game_->voice().active_id() == voice_id; ++i) {
-    drive_->step(1);
-    image = figure_image(actor);
-    if (image) frames.insert(image->texture);
-  }
-  EXPECT_GE(frames.size(), 3u) << actor << "'s mouth stays still while the voice goes on";
+  EXPECT_GE(mouth_frames_while(actor, voice_id).size(), 3u) << actor << "'s mouth stays still while the voice goes on";
+}
+
+TEST_F(LinesKept, TheMouthSpeaksOnTheNewFigureWhenTheRoomIsRebuiltMidLine) {
+  resume_at(checkpoint_record(0, {"P01"}));
+  game_->_interact("cup");
+  const std::string actor = wait_for_a_speaking_friend();
+  ASSERT_FALSE(actor.empty());
+  const std::string voice_id = game_->voice().active_id();
+  // The room is built anew under the voice: every figure is a new node showing its closed mouth.
+  game_->world().build(game_->world().scene_id, game_->visual_flag_map(), std::string(game_->story().current_step_id()));
+  const Sprite3D* after = figure_image(actor);
+  ASSERT_TRUE(after);
+  ASSERT_FALSE(after->has_meta("mouth_source_path")) << "the room was not rebuilt";
+  ASSERT_EQ(game_->voice().active_id(), voice_id);
+  EXPECT_GE(mouth_frames_while(actor, voice_id).size(), 3u) << actor << "'s new figure keeps its mouth shut while the voice goes on";
 }
 
 // --- the P11 glance and a resume -----------------------------------------------------------
