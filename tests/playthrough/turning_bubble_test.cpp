@@ -101,7 +101,8 @@ TEST_F(TurningBubble, AFriendsLineShowsAtEveryAngleOfASlowTurn) {
   click(*cup);
   drive.step(1);
   press(SDL_SCANCODE_SPACE);
-  // The first friend's line after the quote, its voice done (its last sentence stays up).
+  // The first line of the memory, spoken by a friend (its quote was heard before), its voice
+  // done: its last sentence stays up.
   std::string actor;
   ASSERT_TRUE(drive.step_until([&] {
     const int i = game_->current_line_index();
