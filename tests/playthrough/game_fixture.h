@@ -169,6 +169,30 @@ class GameFixture : public ::testing::Test {
     return point_on(item);
   }
 
+  // The window's pixels of the next frame, drawn as the game draws it.
+  Pixels next_frame_pixels() {
+    Pixels px;
+    app_->step([&](double dt) { game_->update(dt); }, [&] {
+      game_->draw();
+      px = app_->read_pixels();
+    }, [&](const SDL_Event& e) { game_->handle_sdl_event(e); });
+    return px;
+  }
+  // The share of a window rectangle (a speech bubble's) drawn in the balloon's paper colour,
+  // its outline's margins left out: 0 where no balloon is drawn.
+  static double paper_share(const Pixels& px, const Rect2& rect) {
+    int paper = 0, all = 0;
+    for (int y = static_cast<int>(rect.top()) + 6; y < static_cast<int>(rect.bottom()) - 6; y += 2)
+      for (int x = static_cast<int>(rect.left()) + 12; x < static_cast<int>(rect.right()) - 12; x += 2) {
+        if (x < 0 || y < 0 || x >= px.width || y >= px.height) continue;
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(px.width) + static_cast<size_t>(x)) * 4;
+        ++all;
+        paper += std::abs(px.rgba[at] - 0xa9) < 8 && std::abs(px.rgba[at + 1] - 0xb0) < 8 &&
+                 std::abs(px.rgba[at + 2] - 0x9d) < 8;
+      }
+    return all ? static_cast<double>(paper) / all : 0.0;
+  }
+
   // The document reader the game shows its papers and the phone in.
   DocumentReaderUI* reader() const {
     for (const auto& c : game_->hud().document_slot->children())

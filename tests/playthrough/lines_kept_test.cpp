@@ -66,7 +66,7 @@ class LinesKept : public GameFixture {
       if (auto* s = dynamic_cast<Sprite3D*>(it->second->find_child(name))) return s;
     return nullptr;
   }
-  std::string wait_for_a_speaking_friend();
+  std::string a_friend_speaking_in_the_first_memory();
   std::set<std::string> mouth_frames_while(const std::string& actor, const std::string& voice_id);
   std::unique_ptr<verify::GameDriver> drive_;
 };
@@ -160,9 +160,13 @@ TEST_F(LinesKept, AnIdleBlinkNeverOpensTheEyesOverAMemorysFirstQuote) {
 
 // --- the mouth after the pause menu ----------------------------------------------------------
 
-// Runs the memory's lines on until a friend speaks a voiced line with at least a second to go
-// and the mouth moves on their figure; that friend's id.
-std::string LinesKept::wait_for_a_speaking_friend() {
+// Resumes at the first step and opens its memory, whose lines run on until a friend speaks a
+// voiced line with at least a second to go and the mouth moves on their figure; that friend's
+// id.
+std::string LinesKept::a_friend_speaking_in_the_first_memory() {
+  resume_at(checkpoint_record(0, {"P01"}));
+  if (HasFatalFailure()) return {};
+  game_->_interact("cup");
   std::string actor;
   auto speaking = [&] {
     DialogueVoice& voice = game_->voice();
@@ -193,9 +197,7 @@ std::set<std::string> LinesKept::mouth_frames_while(const std::string& actor, co
 }
 
 TEST_F(LinesKept, TheMouthSpeaksAgainWhenTheMenuCloses) {
-  resume_at(checkpoint_record(0, {"P01"}));
-  game_->_interact("cup");
-  const std::string actor = wait_for_a_speaking_friend();
+  const std::string actor = a_friend_speaking_in_the_first_memory();
   ASSERT_FALSE(actor.empty());
   const std::string voice_id = game_->voice().active_id();
   click(*game_->hud().menu_button);  // (Esc would leave the memory)
@@ -208,9 +210,7 @@ TEST_F(LinesKept, TheMouthSpeaksAgainWhenTheMenuCloses) {
 }
 
 TEST_F(LinesKept, TheMouthSpeaksOnTheNewFigureWhenTheRoomIsRebuiltMidLine) {
-  resume_at(checkpoint_record(0, {"P01"}));
-  game_->_interact("cup");
-  const std::string actor = wait_for_a_speaking_friend();
+  const std::string actor = a_friend_speaking_in_the_first_memory();
   ASSERT_FALSE(actor.empty());
   const std::string voice_id = game_->voice().active_id();
   // The room is built anew under the voice: every figure is a new node showing its closed mouth.
@@ -424,23 +424,7 @@ TEST_F(LinesKept, AFriendBesideThePlayerSpeaksFromTheWindowEdge) {
     for (float x = rect.left() + 2; x < rect.right(); x += 6)
       EXPECT_EQ(game_->_pick_object({x, y}), "") << "covers a pickable prop at " << x << "," << y;
   // The balloon is drawn: its paper fill fills much of the rectangle.
-  const Pixels px = [&] {
-    Pixels out;
-    app_->step([&](double dt) { game_->update(dt); }, [&] {
-      game_->draw();
-      out = app_->read_pixels();
-    }, [&](const SDL_Event& e) { game_->handle_sdl_event(e); });
-    return out;
-  }();
-  int paper = 0, all = 0;
-  for (int y = static_cast<int>(rect.top()) + 6; y < static_cast<int>(rect.bottom()) - 6; y += 2)
-    for (int x = static_cast<int>(rect.left()) + 12; x < static_cast<int>(rect.right()) - 12; x += 2) {
-      const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(px.width) + static_cast<size_t>(x)) * 4;
-      if (at + 2 >= px.rgba.size()) continue;
-      ++all;
-      paper += std::abs(px.rgba[at] - 0xa9) < 8 && std::abs(px.rgba[at + 1] - 0xb0) < 8 && std::abs(px.rgba[at + 2] - 0x9d) < 8;
-    }
-  EXPECT_GT(paper, all / 3) << "the edge bubble is not drawn";
+  EXPECT_GT(paper_share(next_frame_pixels(), rect), 1.0 / 3.0) << "the edge bubble is not drawn";
 }
 
 }  // namespace

@@ -57,25 +57,6 @@ class TurningBubble : public GameFixture {
     e.button.y = 400;
     app_->push_event(e);
   }
-  // The share of the bubble's rectangle drawn in the balloon's paper colour on the next frame.
-  double paper_share() {
-    Pixels px;
-    app_->step([&](double dt) { game_->update(dt); }, [&] {
-      game_->draw();
-      px = app_->read_pixels();
-    }, [&](const SDL_Event& e) { game_->handle_sdl_event(e); });
-    const Rect2 rect = game_->hud().dialogue_panel->global_rect();
-    int paper = 0, all = 0;
-    for (int y = static_cast<int>(rect.top()) + 6; y < static_cast<int>(rect.bottom()) - 6; y += 2)
-      for (int x = static_cast<int>(rect.left()) + 12; x < static_cast<int>(rect.right()) - 12; x += 2) {
-        if (x < 0 || y < 0 || x >= px.width || y >= px.height) continue;
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(px.width) + static_cast<size_t>(x)) * 4;
-        ++all;
-        paper += std::abs(px.rgba[at] - 0xa9) < 8 && std::abs(px.rgba[at + 1] - 0xb0) < 8 &&
-                 std::abs(px.rgba[at + 2] - 0x9d) < 8;
-      }
-    return all ? static_cast<double>(paper) / all : 0.0;
-  }
   // How far (degrees, to the side) the view's middle is from the friend's head.
   float degrees_off(const std::string& actor) {
     const std::vector<glm::vec3> head = game_->world().speech_bounds(actor);
@@ -124,7 +105,7 @@ TEST_F(TurningBubble, AFriendsLineShowsAtEveryAngleOfASlowTurn) {
       drag_right_button(direction * 20);
       drive.step(12);
       const float off = degrees_off(actor);
-      const double share = paper_share();
+      const double share = paper_share(next_frame_pixels(), game_->hud().dialogue_panel->global_rect());
       const ComicBubble& bubble = *game_->hud().dialogue_panel;
       EXPECT_GT(share, 0.3) << actor << "'s line is not drawn " << off << "° off them ("
                             << bubble.meta("anchor_policy").as_string() << ")";
