@@ -6,6 +6,7 @@
 #include "engine/core/resources.h"
 #include "engine/ui/label.h"
 #include "engine/scene/sprite3d.h"
+#include "engine/scene/visual_instance.h"
 #include "engine/ui/texture_rect.h"
 #include "game/audio/dialogue_voice.h"
 #include "game/hud/widgets.h"
@@ -62,6 +63,49 @@ int ink_pixels(const Pixels& inked, const Pixels& bare, const Rect2& area) {
   return ink;
 }
 
+// What stands in a place of the world as the window shows it: the frame against the same frame
+// with every mesh that lies wholly in `area` hidden, inside the area's screen box.
+struct Footprint {
+  Pixels with, without;
+  std::vector<std::pair<int, int>> pixels;
+};
+Footprint footprint(CheckRun& run, const Aabb& area) {
+  Footprint f;
+  f.with = run.app().read_pixels();
+  std::vector<MeshInstance3D*> inside;
+  run.game().world().visit([&](Node& n) {
+    auto* mesh = dynamic_cast<MeshInstance3D*>(&n);
+    if (!mesh || !mesh->is_visible_in_tree()) return;
+    const Aabb box = mesh->local_aabb().transformed(mesh->global_transform());
+    if (glm::all(glm::greaterThanEqual(box.position, area.position)) && glm::all(glm::lessThanEqual(box.end(), area.end())))
+      inside.push_back(mesh);
+  });
+  for (MeshInstance3D* mesh : inside) mesh->hide();
+  run.step(1);
+  f.without = run.app().read_pixels();
+  for (MeshInstance3D* mesh : inside) mesh->show();
+  run.step(1);
+  const float scale = static_cast<float>(run.app().drawable_width()) / static_cast<float>(run.app().width());
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    if (run.game().camera().is_position_behind(area.corner(i))) return f;
+    lo = glm::min(lo, run.on_screen(area.corner(i)) * scale);
+    hi = glm::max(hi, run.on_screen(area.corner(i)) * scale);
+  }
+  for (int y = std::max(0, int(lo.y)); y <= std::min(f.with.height - 1, int(hi.y)); ++y)
+    for (int x = std::max(0, int(lo.x)); x <= std::min(f.with.width - 1, int(hi.x)); ++x)
+      if (std::abs(luma(f.with, x, y) - luma(f.without, x, y)) > 24) f.pixels.emplace_back(x, y);
+  return f;
+}
+
+// Of a node's footprint, the pixels a later frame shows as the frame without the node.
+int gone_pixels(const Footprint& f, const Pixels& later) {
+  int gone = 0;
+  for (const auto& [x, y] : f.pixels)
+    gone += std::abs(luma(later, x, y) - luma(f.without, x, y)) < std::abs(luma(later, x, y) - luma(f.with, x, y));
+  return gone;
+}
+
 }  // namespace
 
 CheckResult check_meal(const CheckContext& context) {
@@ -75,6 +119,17 @@ CheckResult check_meal(const CheckContext& context) {
 
   run.expect(meal_on_table(game) && !game.visual_flag_map().at("meal_finished"),
              "at P06 the meal stands on the study table", "at P06 the meal is not on the study table");
+  // How the set table looks from the seat, and the same frame without the meal.
+  game._reset_view();
+  run.step(20);
+  // What stands where the meal is laid (the meal's place on the table, a little grown).
+  Footprint set_table;
+  if (StudyVisual* study = game.world().study_visual; study && study->meal)
+    if (std::optional<Aabb> laid = world_mesh_bounds(*study->meal))
+      set_table = footprint(run, Aabb{laid->position - glm::vec3(0.03f), laid->size + glm::vec3(0.06f)});
+  run.expect(set_table.pixels.size() >= 300,
+             "the meal shows on the table from the seat (" + std::to_string(set_table.pixels.size()) + " pixels)",
+             "from the seat the meal shows " + std::to_string(set_table.pixels.size()) + " pixels on the table");
 
   // The step: its memory, back, the answer; then its staging, line by line.
   game._interact(p06.target);
@@ -137,6 +192,16 @@ CheckResult check_meal(const CheckContext& context) {
              "after the staging the story is at P07 with meal_finished, the table cleared",
              "after the staging: step " + std::string(game.story().current_step_id()) + ", meal " +
                  (meal_on_table(game) ? "on the table" : "cleared"));
+  game._reset_view();
+  run.step(20);
+  const Pixels cleared = run.app().read_pixels();
+  const int gone = gone_pixels(set_table, cleared);
+  const int meal_pixels = static_cast<int>(set_table.pixels.size());
+  run.expect(meal_pixels > 0 && gone * 10 >= meal_pixels * 9,
+             "from the seat the cleared table looks as it does without the meal (" + std::to_string(gone) + " of " +
+                 std::to_string(meal_pixels) + " pixels)",
+             "from the seat the meal still shows on the cleared table: " + std::to_string(meal_pixels - gone) + " of " +
+                 std::to_string(meal_pixels) + " pixels");
   run.shot("meal-cleared.png");
 
   // The next start resumes with the table cleared.
