@@ -62,13 +62,6 @@ float distance_to(const PixelMask& m, glm::vec2 p) {
   return best;
 }
 
-Rect2 rect_from(const Variant& v) {
-  const VariantArray& a = v.as_array();
-  if (a.size() != 4) return {};
-  return Rect2(static_cast<float>(a[0].as_double()), static_cast<float>(a[1].as_double()),
-               static_cast<float>(a[2].as_double()), static_cast<float>(a[3].as_double()));
-}
-
 // The real game in an open window (a CheckRun), played on until a friend speaks.
 struct BubbleRun : PlainRun {
   ComicBubble& bubble() { return *game->hud().dialogue_panel; }
@@ -139,25 +132,40 @@ void judge_bubble(BubbleRun& run, const std::string& moment, std::vector<std::st
                         " pixels of " + name + "'s figure");
     if (name == speaker) tip_distance = distance_to(figure, tip);
   }
+  // The props a click picks, each by its footprint likewise.
+  int props = 0;
+  for (const auto& [id, prop] : run.game->world().props) {
+    if (!prop || !prop->is_visible_in_tree()) continue;
+    prop->hide();
+    run.step(1);
+    const PixelMask footprint = changed(world, run.app->read_pixels());
+    prop->show();
+    if (footprint.count < 20) continue;  // not in view
+    ++props;
+    const int covered = overlap(balloon, footprint);
+    if (covered > 8)
+      reasons.push_back(moment + ": the bubble " + rect_str(rect) + " covers " + std::to_string(covered) +
+                        " pixels of the " + id);
+  }
   hud.ui_layer->visible = true;
   run.step(1);
   const glm::vec2 window(static_cast<float>(shown.width), static_cast<float>(shown.height));
   const float edge_distance = std::min({tip.x, window.x - tip.x, tip.y, window.y - tip.y});
   if (balloon.count < rect.size.x * rect.size.y * scale * scale * 0.3f)
     reasons.push_back(moment + ": the bubble " + rect_str(rect) + " is not drawn (" + std::to_string(balloon.count) + " pixels)");
-  else if (figures == 0)
+  else if (figures == 0 && !at_edge)
     reasons.push_back(moment + ": no figure is in view");
   else if (at_edge && (!bubble.pointer_visible || drawn.has_point(tip) || edge_distance > 8.0f * scale))
     reasons.push_back(moment + ": the edge bubble's tail does not point out of the window");
   else if (at_edge)
     examined.push_back(moment + ": the edge bubble " + rect_str(rect) + " covers none of the " + std::to_string(figures) +
-                       " figures in view, its tail points out of the window");
+                       " figures and " + std::to_string(props) + " props in view, its tail points out of the window");
   else if (!bubble.pointer_visible || tip_distance > 20.0f)
     reasons.push_back(moment + ": the tail does not end on " + speaker + "'s figure (" +
                       (bubble.pointer_visible ? std::to_string(int(tip_distance)) + " pixels off" : "no tail") + ")");
   else
     examined.push_back(moment + ": the bubble " + rect_str(rect) + " covers none of the " + std::to_string(figures) +
-                       " figures in view, its tail ends on " + speaker);
+                       " figures and " + std::to_string(props) + " props in view, its tail ends on " + speaker);
 }
 
 }  // namespace
@@ -181,6 +189,13 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   judge_bubble(run, "the same line, the view turned 8 degrees", reasons, examined);
   run.game->_turn_camera({8.0f, 0.0f});
   run.step(45);
+  // Looking down at the table, its props come up round the friend's head: the bubble keeps off
+  // them too.
+  run.game->_turn_camera({0.0f, 14.0f});
+  run.step(45);
+  judge_bubble(run, "the same line, the view lowered 14 degrees", reasons, examined);
+  run.game->_turn_camera({0.0f, -14.0f});
+  run.step(45);
   // Turned away from the friend, the line stays on screen: a bubble at the window's edge
   // with the friend's name, its tail pointing out of the window, clear of every body, object
   // and control; turning back puts it beside the friend again.
@@ -202,11 +217,8 @@ CheckResult check_bubble_anchor(const CheckContext& context) {
   if (!bubble.pointer_visible || edge.has_point(edge_tip) || nearest_edge > 8.0f)
     edge_faults.push_back("the edge bubble's tail does not point out of the window (tip at " + std::to_string(edge_tip.x) +
                           ", " + std::to_string(edge_tip.y) + ")");
-  for (const auto& [who, list] : bubble.meta("actor_protection").as_dict())
-    for (const Variant& v : list.as_array())
-      if (rect_from(v).intersects(edge)) edge_faults.push_back("the edge bubble covers a band of " + who + " " + rect_str(rect_from(v)));
-  for (const auto& [id, v] : bubble.meta("interactive_protection").as_dict())
-    if (rect_from(v).intersects(edge)) edge_faults.push_back("the edge bubble covers " + id + " " + rect_str(rect_from(v)));
+  // What it covers, measured in the window as everywhere else.
+  judge_bubble(run, "turned away from " + actor, edge_faults, examined, true);
   camera.set_rotation_degrees(facing);
   run.step(2);
   const bool back = bubble.modulate.a > 0.9f && bubble.meta("anchor_policy").as_string() == "actor-nearby";
