@@ -79,6 +79,7 @@ void BM_RoomFrame(benchmark::State& state, const char* id, const char* step) {
   };
   frame();
   int shadow_maps = 0;
+  int bakes = 0;
   const bool turning = state.range(0) != 0;
   const glm::vec3 rotation = s.camera->rotation_degrees();
   int n = 0;
@@ -91,11 +92,14 @@ void BM_RoomFrame(benchmark::State& state, const char* id, const char* step) {
       frame();
     });
     shadow_maps += renderer.stats().shadow_maps_rendered;
+    bakes += renderer.stats().light_bakes;
   }
   state.counters["shadow_maps"] = benchmark::Counter(shadow_maps, benchmark::Counter::kAvgIterations);
   state.counters["drawn"] = renderer.stats().draws;
   state.counters["culled"] = renderer.stats().culled;
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+  state.counters["baked"] = renderer.stats().baked_surfaces;
+  state.counters["bakes"] = benchmark::Counter(bakes, benchmark::Counter::kAvgIterations);
   ratio.report(state);
 }
 // Argument 0: the view stays still (an unchanged picture is kept) or turns (1); then the window.

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <regex>
 #include <set>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 
@@ -13,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/frame_hash.h"
+#include "engine/render/light_atlas.h"
 #include "engine/render/mesh_lod.h"
 #include "engine/render/shaders3d.h"
 
@@ -36,6 +39,9 @@ struct GpuMesh {
     std::vector<LodLevel> levels;
     // The levels' facing clusters (indexed surfaces that share their vertices).
     std::vector<FacingCluster> clusters;
+    // Every triangle lies flat on a face of `box` (local), so its light can be baked.
+    bool box_faces = false;
+    Aabb box;
   };
   std::vector<Surface> surfaces;
 };
@@ -102,6 +108,7 @@ GpuMesh::Surface upload_surface(const MeshSurface& s) {
     }
     out.indexed = false;
   }
+  out.box_faces = lies_on_box_faces(s, &out.box);
   out.count = static_cast<GLsizei>(out.indexed ? out.levels[0].count : verts.size());
   if (!out.indexed) out.levels = {LodLevel{0, static_cast<std::uint32_t>(out.count), 0.0f}};
   out.vao = gl::make_vertex_array();
@@ -135,7 +142,11 @@ struct SurfaceProgram {
   GLint light_position, light_direction, light_color, light_params, light_shadow;
   GLint shadow_matrix, shadow_offsets, cube_light, cube_texel;
   GLint shadow2d[2], shadowcube[2];
+  GLint atlas_tiles, atlas_box_min, atlas_box_size, atlas_size, atlas_side, atlas_tile, atlas_face, light_atlas;
   GLint time = -1;
+  // A shader of the game's own that leaves positions and normals as they are: its light can
+  // be baked (the light of a point depends on nothing it computes).
+  bool bakeable = false;
   std::uint64_t frame_uploaded = 0;
   // Shader materials: where each named parameter goes, and sampler units by name.
   std::map<std::string, GLint> param_locations;
@@ -155,6 +166,19 @@ struct ShadowMap {
   float normal_offset = 0;  // metres (planar) or metres per metre of distance (cube)
 };
 
+// The light atlas of one surface of a still mesh (light_atlas.h), kept per view, whose shadow
+// maps it reads.
+struct LightBake {
+  std::uint64_t key = 0;  // of everything the atlas was baked from
+  bool baked = false;
+  std::uint64_t last_used = 0;
+  LightAtlasLayout layout;
+  Aabb box;
+  glm::ivec2 texture_size{0};
+  gl::Texture texture;
+  gl::Framebuffer fbo;
+};
+
 struct ViewTarget {
   std::weak_ptr<const void> lifetime;
   gl::Framebuffer fbo;
@@ -170,6 +194,9 @@ struct ViewTarget {
   std::uint64_t picture_hash = 0;
   std::uint64_t picture_triangles = 0;
   std::uint64_t picture_triangles_turned_away = 0;
+  // By mesh instance, surface and material: each pass of a surface bakes what its own shader
+  // needs (its light or its lit colour).
+  std::map<std::tuple<const void*, size_t, const void*>, LightBake> bakes;
 };
 
 struct ImageTexture {
@@ -206,6 +233,12 @@ struct PreparedDraw {
   // shader variant expects them.
   std::array<std::uint8_t, kMaxLightsPerObject> lights{};
   int light_count = 0;
+  // Drawn with its baked light: the atlas, whether it is baked anew this frame, and the
+  // features (lights and shadows) it is baked with.
+  LightBake* bake = nullptr;
+  bool bake_now = false;
+  std::uint64_t bake_key = 0;
+  std::uint32_t bake_features = 0;
 };
 
 // The lights of a draw ordered by kind, and how many of each kind lead.
@@ -239,6 +272,8 @@ struct GlRenderer::Impl {
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::map<std::uint32_t, std::unique_ptr<SurfaceProgram>> programs;
   std::map<std::pair<const Shader*, std::uint32_t>, std::unique_ptr<SurfaceProgram>> custom_programs;
+  std::map<std::uint32_t, std::unique_ptr<SurfaceProgram>> bake_programs;
+  bool bake_light = true;
   std::set<const Shader*> reported_shaders;
   std::map<const OffscreenView*, std::unique_ptr<ViewTarget>> targets;
   gl::Program depth_program, distance_program;
@@ -246,6 +281,7 @@ struct GlRenderer::Impl {
   gl::Sampler samplers[4];  // [nearest/linear][clamp/repeat]
   std::shared_ptr<Mesh> unit_quad;
   gl::Texture white;
+  gl::VertexArray bake_vao;  // bakes draw without vertex data
   std::uint64_t frame = 0;
   std::uint64_t shadow_generation = 1;
   // Raised by every upload of a texture, a mesh or a view target: a picture drawn after one
@@ -254,6 +290,16 @@ struct GlRenderer::Impl {
   std::vector<PreparedDraw> prepared;
   int frames_since_purge = 0;
   static constexpr std::uint32_t kTrianglesPerSubmission = 6000;
+  // Texels of a light atlas: near the eye about as fine as the shadow maps' edges there, so
+  // the baked light looks like the light summed per pixel; coarser with distance, as the
+  // pixels and the shadow maps' texels are (steps of a half octave, up to four times as big).
+  static constexpr float kBakeTexelMetres = 0.008f;
+  static constexpr float kBakeTexelDistance = 2.0f;  // metres to which the finest texels reach
+  static constexpr int kBakeMaxSide = 2048;
+  static constexpr int kLightAtlasUnit = 15;
+  // Smaller surfaces are lit per pixel: their few pixels cost less than a bake (each one
+  // switches the rasteriser to its own target).
+  static constexpr float kBakeMinPixels = 3000.0f;
   std::uint32_t unflushed_triangles = 0;
   // The index ranges of the draw being made, kept between draws.
   std::vector<IndexRange> ranges;
@@ -296,6 +342,7 @@ struct GlRenderer::Impl {
     s.uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     s.indices = {0, 1, 2, 0, 2, 3};
     unit_quad->surfaces.push_back(std::move(s));
+    bake_vao = gl::make_vertex_array();
     white = gl::make_texture();
     const std::uint8_t px[4] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, white.id());
@@ -350,8 +397,17 @@ struct GlRenderer::Impl {
       else ++it;
     }
     for (auto it = targets.begin(); it != targets.end();) {
-      if (it->second->lifetime.expired()) it = targets.erase(it);
-      else ++it;
+      if (it->second->lifetime.expired()) {
+        it = targets.erase(it);
+        continue;
+      }
+      // Atlases of surfaces no longer drawn (a rebuilt room) go after a second.
+      auto& bakes = it->second->bakes;
+      for (auto b = bakes.begin(); b != bakes.end();) {
+        if (b->second.last_used + 60 < frame) b = bakes.erase(b);
+        else ++b;
+      }
+      ++it;
     }
   }
 
@@ -386,9 +442,34 @@ struct GlRenderer::Impl {
     } else {
       p->shader = m.shader;
       p->time = glGetUniformLocation(p->program.id(), "TIME");
+      p->bakeable = keeps_geometry(parts);
     }
     auto* raw = p.get();
     custom_programs[key] = std::move(p);
+    return raw;
+  }
+
+  // Whether a game shader's vertex stage leaves the position and normal and its fragment stage
+  // the world normal as they come: then the light of its pixels is that of the surface's own
+  // points, which a bake can work out.
+  static bool keeps_geometry(const CustomShaderParts& parts) {
+    static const std::regex vertex_write(R"(\b(VERTEX|NORMAL)\b(\.[xyzrgba]+)?\s*[-+*/]?=[^=])");
+    static const std::regex normal_write(R"(\bWORLD_NORMAL\b(\.[xyzrgba]+)?\s*[-+*/]?=[^=])");
+    return !std::regex_search(parts.vertex_body, vertex_write) && !std::regex_search(parts.fragment_body, normal_write);
+  }
+
+  // The program that bakes light atlases for surfaces with these lights and shadows: their
+  // light (a game shader's surfaces) or their lit colour (standard ones).
+  SurfaceProgram* bake_program(std::uint32_t features, bool surface_colour) {
+    const std::uint32_t kept = kLit | kShadowBits | kLightBits | (surface_colour ? kSpecular : 0u);
+    const std::uint32_t key = (features & kept) | (surface_colour ? 1u << 31 : 0u);
+    auto it = bake_programs.find(key);
+    if (it != bake_programs.end()) return it->second.get();
+    std::string error;
+    auto p = link(light_bake_vertex(), light_bake_fragment(features, surface_colour), &error);
+    if (!p) log::error("light bake shader: " + error);
+    auto* raw = p.get();
+    bake_programs[key] = std::move(p);
     return raw;
   }
 
@@ -428,13 +509,23 @@ struct GlRenderer::Impl {
     p->shadow2d[1] = u("u_shadow2d_1");
     p->shadowcube[0] = u("u_shadowcube_0");
     p->shadowcube[1] = u("u_shadowcube_1");
+    p->atlas_tiles = u("u_atlas_tiles");
+    p->atlas_box_min = u("u_atlas_box_min");
+    p->atlas_box_size = u("u_atlas_box_size");
+    p->atlas_size = u("u_atlas_size");
+    p->atlas_side = u("u_atlas_side");
+    p->atlas_tile = u("u_atlas_tile");
+    p->atlas_face = u("u_atlas_face");
+    p->light_atlas = u("u_light_atlas");
     glUseProgram(id);
+    glUniform1i(p->light_atlas, kLightAtlasUnit);
     glUniform1i(p->texture, 0);
     for (int i = 0; i < 2; ++i) {
       glUniform1i(p->shadow2d[i], 1 + i);
       glUniform1i(p->shadowcube[i], 3 + i);
     }
-    // Samplers of a game shader get units from 5 on, in the order the program lists them.
+    // Samplers of a game shader get units from 5 on, in the order the program lists them (the
+    // last unit is the light atlas's).
     GLint count = 0;
     glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
     int unit = 5;
@@ -448,7 +539,7 @@ struct GlRenderer::Impl {
       const GLint loc = glGetUniformLocation(id, name);
       p->param_locations[n] = loc;
       p->param_types[n] = type;
-      if (type == GL_SAMPLER_2D && unit < 16) {
+      if (type == GL_SAMPLER_2D && unit < kLightAtlasUnit) {
         glUniform1i(loc, unit);
         p->sampler_units[n] = unit++;
       }
@@ -887,7 +978,198 @@ struct GlRenderer::Impl {
     out->level = item.kind == DrawItem::Kind::mesh ? draw_level(item, surface->levels, list) : surface->levels[0];
     if (out->level.count == 0) return false;
     if (look.custom) touch_param_textures(*look.custom);
+    const bool bakeable = look.custom ? p->bakeable : single_broad_colour(features, look);
+    if (bake_light && bakeable && (features & kLit) && item.kind == DrawItem::Kind::mesh && surface->box_faces &&
+        out->light_count > 0 && item.screen_area >= kBakeMinPixels)
+      choose_bake(item, list, out);
     return true;
+  }
+
+  // A standard surface of one colour (no texture, no vertex colours) lit per pixel, whose
+  // highlights, if any, are broad enough for the atlas's texels.
+  static bool single_broad_colour(std::uint32_t features, const SurfaceLook& look) {
+    if (features & (kTexture | kVertexColor | kVertexLighting)) return false;
+    return !(features & kSpecular) || look.roughness >= 0.5f;
+  }
+
+  static constexpr std::uint32_t kShadowBits = kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1;
+  static constexpr std::uint32_t kLightBits = 0xfffu << kLightCountShift;
+
+  // Everything the light of a surface's points depends on.
+  std::uint64_t bake_key(const PreparedDraw& d, const RenderList& list) const {
+    const DrawItem& item = *d.item;
+    FrameHash h;
+    h.add(static_cast<const void*>(item.mesh));
+    h.add(static_cast<std::uint64_t>(item.mesh->version()));
+    h.add(static_cast<std::uint64_t>(item.surface));
+    h.add(item.model);
+    h.add(d.look.cull == CullMode::none);
+    h.add(static_cast<unsigned>(d.features & (kShadowBits | kLightBits)));
+    for (int i = 0; i < d.light_count; ++i) {
+      const size_t li = d.lights[i] * 4u;
+      for (const auto* v : {&light_position, &light_direction, &light_color, &light_params, &light_shadow}) h.add(&(*v)[li], 4);
+    }
+    h.add(ambient);
+    // Which sides of its faces the eye can see, and so which are baked.
+    h.add(list.camera_position);
+    if (!d.look.custom) {
+      h.add(d.look.albedo);
+      h.add(d.look.roughness);
+      h.add(d.look.metallic);
+      h.add(d.look.specular);
+      h.add(static_cast<unsigned>(d.features & kSpecular));
+    }
+    if ((d.features & kShadowBits) && target) {
+      h.add(target->shadow_signature);
+      h.add(target->shadow_generation);
+      for (int i = 0; i < 2; ++i) {
+        h.add(target->planar[i].texture.id());
+        h.add(target->planar[i].matrix);
+        h.add(target->planar[i].normal_offset);
+        h.add(target->cube[i].texture.id());
+        h.add(target->cube[i].cube_light);
+        h.add(target->cube[i].normal_offset);
+      }
+    }
+    return h.value();
+  }
+
+  // Draws a surface with its baked light, baked anew whenever anything its light depends on
+  // changed: the picture of a scene never depends on what came before it.
+  void choose_bake(const DrawItem& item, const RenderList& list, PreparedDraw* out) {
+    if (!target) return;
+    const std::uint64_t key = bake_key(*out, list);
+    LightBake& b = target->bakes[{static_cast<const void*>(item.node), item.surface, static_cast<const void*>(item.material)}];
+    b.last_used = frame;
+    const bool current = b.baked && b.key == key;
+    if (!current) {
+      const glm::mat3 m(item.model);
+      const glm::vec3 scale(glm::length(m[0]), glm::length(m[1]), glm::length(m[2]));
+      const LightAtlasLayout layout = layout_light_atlas(out->surface->box, scale, out->look.cull == CullMode::none,
+                                                         bake_texel(item, *out->surface, list), kBakeMaxSide);
+      if (layout.size.x == 0) return;
+      if (!bake_program(out->features, !out->look.custom)) return;
+      b.layout = layout;
+      b.box = out->surface->box;
+    }
+    const std::uint32_t baked_features = (out->features & ~(kShadowBits | kLightBits | kSpecular)) | kBakedLight;
+    SurfaceProgram* p = out->look.custom ? custom_program(*out->look.custom, baked_features) : program(baked_features);
+    if (!p) return;
+    out->bake = &b;
+    out->bake_now = !current;
+    out->bake_key = key;
+    out->bake_features = out->features;
+    out->features = baked_features;
+    out->program = p;
+  }
+
+  // The texel size for a surface at its distance from the eye.
+  static float bake_texel(const DrawItem& item, const GpuMesh::Surface& surface, const RenderList& list) {
+    const Aabb world = surface.box.transformed(item.model);
+    const float distance = glm::length(glm::clamp(list.camera_position, world.position, world.end()) - list.camera_position);
+    const float octaves = std::log2(std::max(distance, kBakeTexelDistance) / kBakeTexelDistance);
+    const float steps = std::min(std::floor(octaves * 2.0f), 4.0f);
+    return kBakeTexelMetres * std::exp2(steps * 0.5f);
+  }
+
+  // Whether the eye at `eye` may see side `side` of face `face` of a surface's box (within a
+  // centimetre of its plane, both sides count as seen): only those are baked.
+  static bool face_side_seen(const LightBake& b, const glm::mat4& model, int face, int side, glm::vec3 eye) {
+    const int axis = face / 2;
+    const bool high = face % 2 == 0;
+    glm::vec3 point = b.box.position, normal(0.0f);
+    point[axis] += high ? b.box.size[axis] : 0.0f;
+    normal[axis] = high ? 1.0f : -1.0f;
+    const glm::vec3 world_point = glm::vec3(model * glm::vec4(point, 1.0f));
+    const glm::vec3 world_normal = glm::normalize(glm::transpose(glm::inverse(glm::mat3(model))) * normal);
+    const float ahead = glm::dot(eye - world_point, world_normal);
+    return side == 0 ? ahead > -0.01f : ahead < 0.01f;
+  }
+
+  // The light of a surface into its atlas (the view's shadow maps bound).
+  void bake(const PreparedDraw& d, const RenderList& list, RenderStats* stats) {
+    LightBake& b = *d.bake;
+    if (b.baked && b.key == d.bake_key) return;  // a second pass of the same surface
+    SurfaceProgram* p = bake_program(d.bake_features, !d.look.custom);
+    if (!b.texture || b.layout.size != b.texture_size) {
+      b.texture = gl::make_texture();
+      b.fbo = gl::make_framebuffer();
+      b.texture_size = b.layout.size;
+      glBindTexture(GL_TEXTURE_2D, b.texture.id());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, b.layout.size.x, b.layout.size.y, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, b.fbo.id());
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.texture.id(), 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo.id());
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glViewport(0, 0, b.layout.size.x, b.layout.size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(p->program.id());
+    if (p->frame_uploaded != frame) upload_view_uniforms(*p, list);
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.item->model));
+    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(d.item->model)));
+    glUniformMatrix3fv(p->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    glUniform1f(p->lod_error, 0.0f);
+    upload_lights(*p, d);
+    if (!d.look.custom) {
+      glUniform4fv(p->albedo, 1, glm::value_ptr(d.look.albedo));
+      glUniform1f(p->roughness, d.look.roughness);
+      glUniform1f(p->metallic, d.look.metallic);
+      glUniform1f(p->specular, d.look.specular);
+    }
+    glUniform3fv(p->atlas_box_min, 1, glm::value_ptr(b.box.position));
+    glUniform3fv(p->atlas_box_size, 1, glm::value_ptr(b.box.size));
+    glBindVertexArray(bake_vao.id());
+    const int sides = d.look.cull == CullMode::none ? 2 : 1;
+    for (int side = 0; side < sides; ++side) {
+      glUniform1i(p->atlas_side, side);
+      for (int face = 0; face < kLightAtlasFaces; ++face) {
+        if (!face_side_seen(b, d.item->model, face, side, list.camera_position)) continue;
+        const glm::vec4 tile = b.layout.tiles[side * kLightAtlasFaces + face];
+        glUniform4fv(p->atlas_tile, 1, glm::value_ptr(tile));
+        glUniform1i(p->atlas_face, face);
+        // The tile and its border.
+        glViewport(static_cast<GLint>(tile.x) - 1, static_cast<GLint>(tile.y) - 1, static_cast<GLsizei>(tile.z) + 2,
+                   static_cast<GLsizei>(tile.w) + 2);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+      }
+    }
+    b.baked = true;
+    b.key = d.bake_key;
+    ++stats->light_bakes;
+  }
+
+  // Where the pixels of a baked surface find their light.
+  void upload_atlas(const SurfaceProgram& p, const LightBake& b) {
+    glUniform4fv(p.atlas_tiles, 2 * kLightAtlasFaces, glm::value_ptr(b.layout.tiles[0]));
+    glUniform3fv(p.atlas_box_min, 1, glm::value_ptr(b.box.position));
+    glUniform3fv(p.atlas_box_size, 1, glm::value_ptr(b.box.size));
+    glUniform2f(p.atlas_size, static_cast<float>(b.layout.size.x), static_cast<float>(b.layout.size.y));
+  }
+
+  // The lights of a draw, in the order its shader variant expects them.
+  void upload_lights(const SurfaceProgram& p, const PreparedDraw& d) {
+    const int n = d.light_count;
+    if (n <= 0) return;
+    float pos[4 * kMaxLightsPerObject], dir[4 * kMaxLightsPerObject], col[4 * kMaxLightsPerObject],
+        par[4 * kMaxLightsPerObject], sha[4 * kMaxLightsPerObject];
+    for (int i = 0; i < n; ++i) {
+      const size_t li = d.lights[i] * 4u;
+      std::memcpy(&pos[i * 4], &light_position[li], 16);
+      std::memcpy(&dir[i * 4], &light_direction[li], 16);
+      std::memcpy(&col[i * 4], &light_color[li], 16);
+      std::memcpy(&par[i * 4], &light_params[li], 16);
+      std::memcpy(&sha[i * 4], &light_shadow[li], 16);
+    }
+    glUniform4fv(p.light_position, n, pos);
+    glUniform4fv(p.light_direction, n, dir);
+    glUniform4fv(p.light_color, n, col);
+    glUniform4fv(p.light_params, n, par);
+    glUniform4fv(p.light_shadow, n, sha);
   }
 
   // Uploads the images a shader material samples, so that the frame's hash sees them.
@@ -924,6 +1206,8 @@ struct GlRenderer::Impl {
     h->add(look.texture);
     h->add(look.uv_transform);
     h->add(static_cast<const void*>(look.custom));
+    h->add(d.bake != nullptr);
+    h->add(d.bake_key);
     if (!look.custom) return true;
     if (d.program->time >= 0) return false;
     const ShaderMaterial& m = *look.custom;
@@ -1000,29 +1284,23 @@ struct GlRenderer::Impl {
       glUniform1f(p->specular, look.specular);
       glUniform1f(p->double_sided, look.cull == CullMode::none ? 1.0f : 0.0f);
       glUniform1f(p->lod_error, d.level.error * item.lod_scale);
-      const int n = d.light_count;
-      if (n > 0) {
-        float pos[4 * kMaxLightsPerObject], dir[4 * kMaxLightsPerObject], col[4 * kMaxLightsPerObject],
-            par[4 * kMaxLightsPerObject], sha[4 * kMaxLightsPerObject];
-        for (int i = 0; i < n; ++i) {
-          const size_t li = d.lights[i] * 4u;
-          std::memcpy(&pos[i * 4], &light_position[li], 16);
-          std::memcpy(&dir[i * 4], &light_direction[li], 16);
-          std::memcpy(&col[i * 4], &light_color[li], 16);
-          std::memcpy(&par[i * 4], &light_params[li], 16);
-          std::memcpy(&sha[i * 4], &light_shadow[li], 16);
-        }
-        glUniform4fv(p->light_position, n, pos);
-        glUniform4fv(p->light_direction, n, dir);
-        glUniform4fv(p->light_color, n, col);
-        glUniform4fv(p->light_params, n, par);
-        glUniform4fv(p->light_shadow, n, sha);
+      if (d.bake) {
+        upload_atlas(*p, *d.bake);
+        ++stats->baked_surfaces;
+      } else {
+        upload_lights(*p, d);
       }
     }
     if (look.custom) {
       glUniform1f(p->roughness, look.roughness);
       if (p->time >= 0) glUniform1f(p->time, static_cast<float>(frame) / 60.0f);
       set_params(*p, *look.custom, look);
+    }
+    // After the shader's own textures: loading one binds it to the active unit.
+    if (d.bake) {
+      glActiveTexture(GL_TEXTURE0 + kLightAtlasUnit);
+      glBindTexture(GL_TEXTURE_2D, d.bake->texture.id());
+      glBindSampler(kLightAtlasUnit, sampler(Filter::linear, false));
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, look.texture ? look.texture : white.id());
@@ -1055,6 +1333,8 @@ GlRenderer::GlRenderer(const ResourceRoots& roots) : impl_(std::make_unique<Impl
 GlRenderer::~GlRenderer() = default;
 
 std::shared_ptr<Texture2D> GlRenderer::texture(const std::string& path) { return impl_->path_texture(path); }
+
+void GlRenderer::set_baked_light(bool on) { impl_->bake_light = on; }
 
 ViewTexture GlRenderer::view_texture(const OffscreenView& view) const {
   auto it = impl_->targets.find(&view);
@@ -1173,6 +1453,9 @@ void GlRenderer::render(OffscreenView& view) {
     glBindSampler(3 + i, 0);
   }
 
+  for (const PreparedDraw& p : d.prepared)
+    if (p.bake_now) d.bake(p, list, &list.stats);
+
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo.id());
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   glViewport(0, 0, target.size.x, target.size.y);
@@ -1202,6 +1485,9 @@ void GlRenderer::render(OffscreenView& view) {
   glBindVertexArray(0);
   glUseProgram(0);
   glBindSampler(0, 0);
+  glActiveTexture(GL_TEXTURE0 + Impl::kLightAtlasUnit);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindSampler(Impl::kLightAtlasUnit, 0);
   for (int i = 4; i >= 0; --i) {
     glActiveTexture(GL_TEXTURE0 + i);
     glBindTexture(GL_TEXTURE_2D, 0);

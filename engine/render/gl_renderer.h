@@ -1,6 +1,6 @@
 #pragma once
 // Forward renderer on OpenGL 3.3 core. One pass per view: opaque surfaces front to back, then
-// blended ones back to front; up to 8 lights per object; shadow maps for up to two
+// blended ones back to front; up to 8 lights per object, baked for still box-shaped surfaces; shadow maps for up to two
 // directional or spot lights and two omni lights per view, drawn again only when a caster
 // or a shadowed light changed. Output is tone mapped and sRGB encoded into an RGBA8 target.
 #include <map>
@@ -25,6 +25,9 @@ class GlRenderer : public Renderer3D {
   ViewTexture view_texture(const OffscreenView& view) const override;
   // Texture of a resource path, through the renderer's cache (placeholder when missing).
   std::shared_ptr<Texture2D> texture(const std::string& path);
+  // Still box-shaped surfaces of the game's own lit shaders read their light from an atlas
+  // baked once (light_atlas.h) instead of summing their lights per pixel; on by default.
+  void set_baked_light(bool on);
 
   struct Impl;
 

@@ -223,6 +223,7 @@ struct Walker {
     // part of the per-pixel lighting.
     const float radius_px = radius / std::max(base.depth, 0.05f) * focal_px;
     const float area_px = 3.14159f * radius_px * radius_px;
+    base.screen_area = area_px;
     for (size_t i = 0; i < m.mesh->surfaces.size(); ++i) {
       DrawItem item = base;
       item.surface = i;

@@ -53,6 +53,8 @@ struct DrawItem {
   // kDensePixelsPerTriangle): lighting per vertex looks the same there and saves most of the
   // fragment work.
   bool dense = false;
+  // About how many pixels of the view the object's bounding sphere covers (meshes).
+  float screen_area = 0;
   // For the choice of a level of detail (meshes): the view depth of the nearest point of the
   // object's bounding sphere (0 or less: the eye is inside it) and its largest axis scale.
   float lod_distance = 0;
@@ -85,6 +87,8 @@ struct RenderStats {
   // (renderers that skip such clusters).
   std::uint64_t triangles_turned_away = 0;
   bool picture_kept = false;    // nothing changed: the last picture was kept, not drawn again
+  int baked_surfaces = 0;       // draws that read their light from a light atlas
+  int light_bakes = 0;          // light atlases baked this frame
 };
 
 struct RenderList {

@@ -28,7 +28,9 @@ std::string derived_defines(std::uint32_t f, bool custom) {
   auto taken = [f](Feature bit) { return (f & bit) ? "1.0" : "0.0"; };
   d += std::string("#define SLOTS_TAKEN vec4(") + taken(kShadow2D0) + ", " + taken(kShadow2D1) + ", " + taken(kShadowCube0) +
        ", " + taken(kShadowCube1) + ")\n";
-  if (custom || (lit && !per_vertex) || (per_vertex && cube_slots > 0)) d += "#define WORLD_VARYINGS\n";
+  // A standard surface with baked light reads nothing of its points but their atlas place.
+  const bool baked_colour = !custom && (f & kBakedLight);
+  if (custom || (lit && !per_vertex && !baked_colour) || (per_vertex && cube_slots > 0)) d += "#define WORLD_VARYINGS\n";
   if (custom || (f & kTexture)) d += "#define UV_VARYING\n";
   if (custom || ((f & kVertexColor) && !vertex_tone)) d += "#define COLOR_VARYING\n";
   if (custom) d += "#define CUSTOM_SHADER\n";
@@ -57,7 +59,8 @@ std::string defines(std::uint32_t f, bool custom = false) {
                {kToneReinhard, "TONE_REINHARD"},
                {kToneFilmic, "TONE_FILMIC"},
                {kToneAces, "TONE_ACES"},
-               {kVertexLighting, "VERTEX_LIGHTING"}};
+               {kVertexLighting, "VERTEX_LIGHTING"},
+               {kBakedLight, "BAKED_LIGHT"}};
   for (const auto& n : names)
     if (f & n.bit) d += std::string("#define ") + n.name + "\n";
   return d + derived_defines(f, custom);
@@ -127,6 +130,36 @@ float cone_falloff(int i, vec3 l) {
 }
 )";
 
+// Where a point of a surface lies in its light atlas (see light_atlas.h): the tile of its face
+// (by the local normal's main axis and sign) and of its side, the two other axes across it.
+// Every triangle of such a surface lies on one face, so the vertices work it out and the
+// pixels get it interpolated.
+const char* const kAtlasFunctions = R"(
+uniform vec4 u_atlas_tiles[12];  // x, y, width, height in texels
+uniform vec3 u_atlas_box_min;
+uniform vec3 u_atlas_box_size;
+uniform vec2 u_atlas_size;
+
+vec2 atlas_uv(vec3 p, vec3 n, int side) {
+  vec3 a = abs(n);
+  vec3 q = (p - u_atlas_box_min) / max(u_atlas_box_size, vec3(1e-6));
+  int face;
+  vec2 across;
+  if (a.x >= a.y && a.x >= a.z) {
+    face = n.x > 0.0 ? 0 : 1;
+    across = q.zy;
+  } else if (a.y >= a.z) {
+    face = n.y > 0.0 ? 2 : 3;
+    across = q.xz;
+  } else {
+    face = n.z > 0.0 ? 4 : 5;
+    across = q.xy;
+  }
+  vec4 tile = u_atlas_tiles[face + 6 * side];
+  return (tile.xy + across * tile.zw) / u_atlas_size;
+}
+)";
+
 const char* const kSurfaceVertexBody = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -137,6 +170,9 @@ uniform mat4 u_model;
 uniform mat4 u_view_projection;
 uniform mat3 u_normal_matrix;
 uniform vec4 u_uv_transform;  // scale xy, offset zw
+// Every pass of a surface must land on the same depth, whatever else its variant computes:
+// the blended next passes are drawn over it with a depth test of less or equal.
+invariant gl_Position;
 
 #ifdef WORLD_VARYINGS
 out vec3 v_world;
@@ -147,6 +183,10 @@ out vec2 v_uv;
 #endif
 #ifdef COLOR_VARYING
 out vec4 v_color;
+#endif
+#ifdef BAKED_LIGHT
+out vec2 v_atlas_front;
+out vec2 v_atlas_back;
 #endif
 
 vec3 srgb_to_linear(vec3 c) {
@@ -314,6 +354,10 @@ void main() {
 #ifdef PER_VERTEX_LIGHT
   shade_vertex(world.xyz, normalize(normal));
 #endif
+#ifdef BAKED_LIGHT
+  v_atlas_front = atlas_uv(a_position, a_normal, 0);
+  v_atlas_back = atlas_uv(a_position, a_normal, 1);
+#endif
 #ifdef UV_VARYING
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
 #endif
@@ -329,7 +373,9 @@ void main() {
 )";
 
 const char* const kSurfaceFragmentBody = R"(
-#ifdef WORLD_VARYINGS
+#if defined(LIGHT_BAKE)
+vec3 v_world;  // the point of the texel being baked
+#elif defined(WORLD_VARYINGS)
 in vec3 v_world;
 in vec3 v_normal;
 #endif
@@ -419,7 +465,17 @@ float shadow_cube(samplerCubeShadow map, int slot, vec3 p, vec3 n) {
   return texture(map, vec4(q, length(q) / u_cube_light[slot].w - 0.002));
 }
 
-#if defined(LIT) && !defined(PER_VERTEX_LIGHT)
+#ifdef BAKED_LIGHT
+uniform sampler2D u_light_atlas;
+in vec2 v_atlas_front;
+in vec2 v_atlas_back;
+// The light baked for this point of the surface, on the side seen.
+vec3 baked_light() {
+  return texture(u_light_atlas, (gl_FrontFacing || u_double_sided < 0.5) ? v_atlas_front : v_atlas_back).rgb;
+}
+#endif
+
+#if defined(LIT) && !defined(PER_VERTEX_LIGHT) && (defined(WORLD_VARYINGS) || defined(LIGHT_BAKE))
 vec3 lit_diffuse;
 vec3 lit_specular;
 
@@ -528,7 +584,10 @@ void main() {
   albedo.a = 1.0;
 #endif
   vec3 color;
-#if defined(PER_VERTEX_LIGHT)
+#if defined(BAKED_LIGHT)
+  // Baked whole: the surface's one colour lit, highlights from the eye's place included.
+  color = baked_light();
+#elif defined(PER_VERTEX_LIGHT)
   vec3 irradiance = v_irradiance;
 #ifdef SHADOW2D_0
   irradiance += v_slot_light0 * shadow_2d_at(u_shadow2d_0, v_shadow_coord0);
@@ -572,6 +631,7 @@ uniform mat4 u_view_projection;
 uniform mat3 u_normal_matrix;
 uniform vec4 u_uv_transform;
 uniform float TIME;
+invariant gl_Position;  // as the standard surfaces' (a next pass may be either)
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -586,6 +646,10 @@ vec3 srgb_to_linear(vec3 c) {
   return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
 }
 #define MODEL_MATRIX u_model
+#ifdef BAKED_LIGHT
+out vec2 v_atlas_front;
+out vec2 v_atlas_back;
+#endif
 #define varying out
 )";
 
@@ -603,6 +667,10 @@ void main() {
   v_color = COLOR;
   v_local = VERTEX;
   v_local_normal = NORMAL;
+#ifdef BAKED_LIGHT
+  v_atlas_front = atlas_uv(VERTEX, NORMAL, 0);
+  v_atlas_back = atlas_uv(VERTEX, NORMAL, 1);
+#endif
   gl_Position = u_view_projection * world;
 }
 )";
@@ -649,7 +717,10 @@ void main() {
   ALPHA = 1.0;
 #endif
   vec3 color;
-#ifdef LIT
+#if defined(BAKED_LIGHT)
+  // No highlights on a game shader's surface: its light is the diffuse share alone.
+  color = ALBEDO * (1.0 - METALLIC) * baked_light();
+#elif defined(LIT)
   color = light_surface(ALBEDO, WORLD_NORMAL, ROUGHNESS, METALLIC, SPECULAR);
 #else
   color = ALBEDO;
@@ -717,7 +788,7 @@ bool split_custom_shader(const std::string& code, CustomShaderParts* out, std::s
 }
 
 std::string custom_vertex(std::uint32_t features, const CustomShaderParts& parts) {
-  return defines(features, true) + kCustomVertexHead + "#line 1\n" + parts.globals + "\n#undef varying\nvoid vertex() {" +
+  return defines(features, true) + kAtlasFunctions + kCustomVertexHead + "#line 1\n" + parts.globals + "\n#undef varying\nvoid vertex() {" +
          parts.vertex_body + "}\n" + kCustomVertexMain;
 }
 
@@ -738,10 +809,52 @@ float tone_white_factor(std::uint32_t features, float white) {
 }
 
 std::string surface_vertex(std::uint32_t features) {
-  return defines(features) + kColorFunctions + kLightFunctions + kSurfaceVertexBody;
+  return defines(features) + kColorFunctions + kLightFunctions + kAtlasFunctions + kSurfaceVertexBody;
 }
 std::string surface_fragment(std::uint32_t features) {
   return defines(features) + kColorFunctions + kLightFunctions + kSurfaceFragmentBody + kSurfaceFragmentMain;
+}
+
+// One triangle over the viewport, which is set to the tile being baked and its border.
+std::string light_bake_vertex() {
+  return R"(#version 330 core
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+}
+
+std::string light_bake_fragment(std::uint32_t features, bool surface_colour) {
+  const std::uint32_t kept =
+      kLit | kShadow2D0 | kShadow2D1 | kShadowCube0 | kShadowCube1 | (surface_colour ? kSpecular : 0u) | (0xfffu << kLightCountShift);
+  return defines(features & kept) + "#define LIGHT_BAKE\n" + (surface_colour ? "#define BAKE_SURFACE_COLOUR\n" : "") + kColorFunctions + kLightFunctions + kSurfaceFragmentBody + R"(
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform vec3 u_atlas_box_min;
+uniform vec3 u_atlas_box_size;
+uniform vec4 u_atlas_tile;  // x, y, width, height in texels
+uniform int u_atlas_face;   // +X, -X, +Y, -Y, +Z, -Z
+uniform int u_atlas_side;   // 1: the back side, lit along the reversed normal
+// The point of the box face under this texel (beyond the face for the border texels, whose
+// light continues the face's own), lit with its face's normal.
+void main() {
+  vec2 across = (gl_FragCoord.xy - u_atlas_tile.xy) / u_atlas_tile.zw;
+  int axis = u_atlas_face / 2;
+  float high = (u_atlas_face - axis * 2) == 0 ? 1.0 : 0.0;
+  vec3 q = axis == 0 ? vec3(high, across.y, across.x) : (axis == 1 ? vec3(across.x, high, across.y) : vec3(across, high));
+  vec3 n = vec3(0.0);
+  n[axis] = high * 2.0 - 1.0;
+  v_world = (u_model * vec4(u_atlas_box_min + q * u_atlas_box_size, 1.0)).xyz;
+  vec3 normal = normalize(u_normal_matrix * n);
+  if (u_atlas_side == 1) normal = -normal;
+#ifdef BAKE_SURFACE_COLOUR
+  frag_color = vec4(light_surface(u_albedo.rgb, normal, u_roughness, u_metallic, u_specular), 1.0);
+#else
+  frag_color = vec4(light_surface(vec3(1.0), normal, 1.0, 0.0, 0.0), 1.0);
+#endif
+}
+)";
 }
 
 const char* const kDepthVertex = R"(#version 330 core

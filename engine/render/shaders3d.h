@@ -25,6 +25,10 @@ enum Feature : std::uint32_t {
   // Lighting computed per vertex (dense meshes whose triangles cover a few pixels each);
   // only the shadow lookups stay per pixel.
   kVertexLighting = 1u << 14,
+  // The light of a still box-shaped surface read from its own light atlas (light_atlas.h)
+  // instead of summed per pixel: the light for a game shader's surface, the lit colour for a
+  // standard one of a single colour.
+  kBakedLight = 1u << 15,
 };
 
 // Bits 16..19 of a feature set: the number of lights of the object (0..8).
@@ -65,6 +69,14 @@ struct CustomShaderParts {
 bool split_custom_shader(const std::string& code, CustomShaderParts* out, std::string* error);
 std::string custom_vertex(std::uint32_t features, const CustomShaderParts& parts);
 std::string custom_fragment(std::uint32_t features, const CustomShaderParts& parts);
+
+// Draws a surface into its light atlas: each texel gets the light (ambient, the object's lights
+// and their shadows) at its point of a white surface (`surface_colour` false: a game shader's
+// surface, whose pixels multiply it by their own colour), or the lit colour of the surface's
+// one material, highlights toward the eye included (true). `features` gives the light counts,
+// shadow slots and highlights as for the surface itself.
+std::string light_bake_vertex();
+std::string light_bake_fragment(std::uint32_t features, bool surface_colour);
 
 // Depth only, for directional and spot shadow maps.
 extern const char* const kDepthVertex;
