@@ -1045,8 +1045,13 @@ struct GlRenderer::Impl {
     if (!current) {
       const glm::mat3 m(item.model);
       const glm::vec3 scale(glm::length(m[0]), glm::length(m[1]), glm::length(m[2]));
-      const LightAtlasLayout layout = layout_light_atlas(out->surface->box, scale, out->look.cull == CullMode::none,
-                                                         bake_texel(item, *out->surface, list), kBakeMaxSide);
+      std::array<bool, 2 * kLightAtlasFaces> seen{};
+      const int sides = out->look.cull == CullMode::none ? 2 : 1;
+      for (int side = 0; side < sides; ++side)
+        for (int face = 0; face < kLightAtlasFaces; ++face)
+          seen[side * kLightAtlasFaces + face] = face_side_seen(out->surface->box, item.model, face, side, list.camera_position);
+      const LightAtlasLayout layout =
+          layout_light_atlas(out->surface->box, scale, seen, bake_texel(item, *out->surface, list), kBakeMaxSide);
       if (layout.size.x == 0) return;
       if (!bake_program(out->features, !out->look.custom)) return;
       b.layout = layout;
@@ -1072,13 +1077,13 @@ struct GlRenderer::Impl {
     return kBakeTexelMetres * std::exp2(steps * 0.5f);
   }
 
-  // Whether the eye at `eye` may see side `side` of face `face` of a surface's box (within a
-  // centimetre of its plane, both sides count as seen): only those are baked.
-  static bool face_side_seen(const LightBake& b, const glm::mat4& model, int face, int side, glm::vec3 eye) {
+  // Whether the eye at `eye` may see side `side` of face `face` of a surface's local `box`
+  // (within a centimetre of its plane, both sides count as seen): only those are baked.
+  static bool face_side_seen(const Aabb& box, const glm::mat4& model, int face, int side, glm::vec3 eye) {
     const int axis = face / 2;
     const bool high = face % 2 == 0;
-    glm::vec3 point = b.box.position, normal(0.0f);
-    point[axis] += high ? b.box.size[axis] : 0.0f;
+    glm::vec3 point = box.position, normal(0.0f);
+    point[axis] += high ? box.size[axis] : 0.0f;
     normal[axis] = high ? 1.0f : -1.0f;
     const glm::vec3 world_point = glm::vec3(model * glm::vec4(point, 1.0f));
     const glm::vec3 world_normal = glm::normalize(glm::transpose(glm::inverse(glm::mat3(model))) * normal);
@@ -1128,8 +1133,8 @@ struct GlRenderer::Impl {
     for (int side = 0; side < sides; ++side) {
       glUniform1i(p->atlas_side, side);
       for (int face = 0; face < kLightAtlasFaces; ++face) {
-        if (!face_side_seen(b, d.item->model, face, side, list.camera_position)) continue;
         const glm::vec4 tile = b.layout.tiles[side * kLightAtlasFaces + face];
+        if (tile.z == 0) continue;  // a side the eye cannot see
         glUniform4fv(p->atlas_tile, 1, glm::value_ptr(tile));
         glUniform1i(p->atlas_face, face);
         // The tile and its border.

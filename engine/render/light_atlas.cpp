@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace yt {
 
@@ -55,13 +54,18 @@ bool lies_on_box_faces(const MeshSurface& s, Aabb* box) {
   return true;
 }
 
-LightAtlasLayout layout_light_atlas(const Aabb& box, glm::vec3 scale, bool two_sided, float texel_metres, int max_side) {
+LightAtlasLayout layout_light_atlas(const Aabb& box, glm::vec3 scale, const std::array<bool, 2 * kLightAtlasFaces>& wanted,
+                                    float texel_metres, int max_side) {
   LightAtlasLayout out;
   if (texel_metres <= 0 || max_side < 3) return out;
-  const int tiles = two_sided ? 2 * kLightAtlasFaces : kLightAtlasFaces;
+  int tiles = 0;
+  int order[2 * kLightAtlasFaces];
+  for (int i = 0; i < 2 * kLightAtlasFaces; ++i)
+    if (wanted[i]) order[tiles++] = i;
+  if (tiles == 0) return out;
   for (float texel = texel_metres; texel < 1e3f; texel *= 1.25f) {
     glm::ivec2 dims[2 * kLightAtlasFaces];
-    for (int i = 0; i < tiles; ++i) {
+    for (int i = 0; i < 2 * kLightAtlasFaces; ++i) {
       const int axis = (i % kLightAtlasFaces) / 2;
       for (int j = 0; j < 2; ++j) {
         const int along = kTileAxes[axis][j];
@@ -70,16 +74,15 @@ LightAtlasLayout layout_light_atlas(const Aabb& box, glm::vec3 scale, bool two_s
       }
     }
     // Shelves of tiles, tallest first, in rows about as wide as a square of the whole area.
-    int order[2 * kLightAtlasFaces];
-    std::iota(order, order + tiles, 0);
     std::stable_sort(order, order + tiles, [&](int a, int b) { return dims[a].y > dims[b].y; });
     long area = 0;
     int widest = 0;
-    for (int i = 0; i < tiles; ++i) {
-      area += static_cast<long>(dims[i].x + 2) * (dims[i].y + 2);
-      widest = std::max(widest, dims[i].x);
+    for (int n = 0; n < tiles; ++n) {
+      area += static_cast<long>(dims[order[n]].x + 2) * (dims[order[n]].y + 2);
+      widest = std::max(widest, dims[order[n]].x);
     }
     const int row_width = std::max(widest + 2, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)))) + 1);
+    out.tiles = {};
     int x = 1, y = 1, row_height = 0, width = 0;
     for (int n = 0; n < tiles; ++n) {
       const int i = order[n];

@@ -33,9 +33,11 @@ struct LightAtlasLayout {
 // all three corners (the face's own, pointing out of the box) and lies on that face of the box.
 bool lies_on_box_faces(const MeshSurface& surface, Aabb* box);
 
-// Tiles of about `texel_metres` for the faces of `box` under a transform of per-axis `scale`,
-// each with its border, in a texture no side of which exceeds `max_side`
-// (texels grow until it fits). `two_sided` lays out the back sides too.
-LightAtlasLayout layout_light_atlas(const Aabb& box, glm::vec3 scale, bool two_sided, float texel_metres, int max_side);
+// Tiles of about `texel_metres` for the face sides of `box` (under a transform of per-axis
+// `scale`) that `wanted` names, by the index of their tile, each with its border, in a texture
+// no side of which exceeds `max_side` (texels grow until it fits). A side not wanted gets an
+// empty tile.
+LightAtlasLayout layout_light_atlas(const Aabb& box, glm::vec3 scale, const std::array<bool, 2 * kLightAtlasFaces>& wanted,
+                                    float texel_metres, int max_side);
 
 }  // namespace yt

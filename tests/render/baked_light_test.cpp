@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -180,26 +181,36 @@ TEST(LightAtlasSurfaces, BoxFacedSurfacesQualifyAndOthersDoNot) {
 }
 
 TEST(LightAtlasLayout, TilesWithTheirBordersNeitherOverlapNorLeaveTheTexture) {
+  using Wanted = std::array<bool, 12>;
+  const Wanted one_side = {true, true, true, true, true, true};
+  Wanted both_sides;
+  both_sides.fill(true);
+  const Wanted some = {false, true, false, false, true, false, true, false, false, false, false, true};
   struct Case {
     glm::vec3 size, scale;
-    bool two_sided;
+    Wanted wanted;
     int max_side;
-  } cases[] = {{{4, 3, 0.1f}, {1, 1, 1}, true, 2048},
-               {{1, 1, 1}, {0.5f, 2, 1}, false, 2048},
-               {{6, 0.02f, 5}, {1, 1, 1}, false, 256},  // the texels grow to fit
-               {{0.01f, 0.01f, 0.01f}, {1, 1, 1}, true, 64}};
+  } cases[] = {{{4, 3, 0.1f}, {1, 1, 1}, both_sides, 2048},
+               {{1, 1, 1}, {0.5f, 2, 1}, one_side, 2048},
+               {{6, 0.02f, 5}, {1, 1, 1}, one_side, 256},  // the texels grow to fit
+               {{0.01f, 0.01f, 0.01f}, {1, 1, 1}, both_sides, 64},
+               {{4, 3, 0.1f}, {1, 1, 1}, some, 2048}};
   for (const Case& c : cases) {
-    const yt::LightAtlasLayout layout = yt::layout_light_atlas({glm::vec3(0), c.size}, c.scale, c.two_sided, 0.008f, c.max_side);
+    const yt::LightAtlasLayout layout = yt::layout_light_atlas({glm::vec3(0), c.size}, c.scale, c.wanted, 0.008f, c.max_side);
     ASSERT_GT(layout.size.x, 0);
     EXPECT_LE(std::max(layout.size.x, layout.size.y), c.max_side);
-    const int tiles = c.two_sided ? 12 : 6;
-    for (int i = 0; i < tiles; ++i) {
+    for (int i = 0; i < 12; ++i) {
+      if (!c.wanted[i]) {
+        EXPECT_EQ(layout.tiles[i], glm::vec4(0)) << "tile " << i << " is not wanted";
+        continue;
+      }
       const glm::vec4 a = layout.tiles[i];
       EXPECT_GE(a.x - 1, 0);
       EXPECT_GE(a.y - 1, 0);
       EXPECT_LE(a.x + a.z + 1, layout.size.x);
       EXPECT_LE(a.y + a.w + 1, layout.size.y);
-      for (int j = i + 1; j < tiles; ++j) {
+      for (int j = i + 1; j < 12; ++j) {
+        if (!c.wanted[j]) continue;
         const glm::vec4 b = layout.tiles[j];
         const bool apart = a.x + a.z + 1 <= b.x - 1 || b.x + b.z + 1 <= a.x - 1 || a.y + a.w + 1 <= b.y - 1 ||
                            b.y + b.w + 1 <= a.y - 1;
@@ -207,7 +218,7 @@ TEST(LightAtlasLayout, TilesWithTheirBordersNeitherOverlapNorLeaveTheTexture) {
       }
     }
     // The large face of the first box: 4 m by 3 m at 8 mm.
-    if (c.size.x == 4) {
+    if (c.size.x == 4 && c.wanted[4]) {
       EXPECT_EQ(layout.tiles[4].z, 500);
       EXPECT_EQ(layout.tiles[4].w, 375);
     }
