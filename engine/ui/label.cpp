@@ -1,5 +1,6 @@
 #include "engine/ui/label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/font.h"
@@ -98,12 +99,41 @@ glm::vec2 Label::get_minimum_size() const {
   return m + margins;
 }
 
+namespace {
+// Where the lines of `l` stand inside `box`, as Painter::text places them.
+Rect2 text_bounds(const TextLayout& l, const Rect2& box, HAlign h, VAlign v) {
+  const float total = static_cast<float>(l.height());
+  float top = box.top();
+  if (v == VAlign::center) top = box.top() + std::floor((box.size.y - total) * 0.5f);
+  if (v == VAlign::bottom) top = box.bottom() - total;
+  float left = box.right(), right = box.left();
+  for (const TextLine& line : l.lines) {
+    float x = box.left();
+    if (h == HAlign::center) x = box.left() + std::floor((box.size.x - static_cast<float>(line.width)) * 0.5f);
+    if (h == HAlign::right) x = box.right() - static_cast<float>(line.width);
+    left = std::min(left, x);
+    right = std::max(right, x + static_cast<float>(line.width));
+  }
+  return right > left ? Rect2(left, top, right - left, total) : Rect2();
+}
+}  // namespace
+
 void Label::draw(Painter& p) {
   auto font = get_theme_font("font");
   Rect2 box(0, 0, size().x, size().y);
-  if (auto style = get_theme_stylebox("normal")) {
-    p.style_box(*style, box);
-    box = style->content_rect(box);
+  auto style = get_theme_stylebox("normal");
+  if (style) {
+    const Rect2 content = style->content_rect(box);
+    if (!style_hugs_text) {
+      p.style_box(*style, box);
+    } else if (font && !block_.codepoints().empty()) {
+      const Rect2 text = text_bounds(block_.layout(*font, options(content.size.x)), content, horizontal_alignment,
+                                     vertical_alignment);
+      if (text.has_area())
+        p.style_box(*style, Rect2(text.left() - style->content_margin(side_left), text.top() - style->content_margin(side_top),
+                                  text.size.x + style->minimum_size().x, text.size.y + style->minimum_size().y));
+    }
+    box = content;
   }
   if (!font || block_.codepoints().empty() || visible_characters == 0) return;
   const TextLayout& l = block_.layout(*font, options(box.size.x));

@@ -45,6 +45,10 @@ class Label : public Control {
   // Code points shown from the start (-1: all). Every code point counts, breaks included.
   long visible_characters = -1;
   bool clip_text = false;  // no minimum width; the text is cut at the edge
+  // The "normal" style box is drawn round the laid-out text only, where its lines stand (by
+  // their alignment), not across the whole rectangle: a plate behind a centred line of a
+  // full-width label. Its content margins are the room round the text.
+  bool style_hugs_text = false;
   // Number of code points of the text, the count visible_characters runs against.
   long total_character_count() const { return static_cast<long>(block_.codepoints().size()); }
   int line_count() const;

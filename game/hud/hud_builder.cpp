@@ -63,6 +63,20 @@ std::shared_ptr<StyleBoxFlat> continue_fill(float alpha) {
   return s;
 }
 
+// The dark plate behind the footer's two text lines, hugging their text: they lie over the
+// table and its papers, and cream on a pale sheet cannot be read.
+void give_footer_plate(Label* l) {
+  auto plate = std::make_shared<StyleBoxFlat>();
+  plate->bg_color = Color(0.025f, 0.035f, 0.03f, 0.85f);
+  plate->set_corner_radius_all(6);
+  plate->set_content_margin(side_left, 10);
+  plate->set_content_margin(side_right, 10);
+  plate->set_content_margin(side_top, 2);
+  plate->set_content_margin(side_bottom, 2);
+  l->add_theme_stylebox_override("normal", plate);
+  l->style_hugs_text = true;
+}
+
 // Without the controller's placement, a hint sits centred above the footer.
 Rect2 hint_above_footer(const std::string& text, glm::vec2 screen) {
   auto font = PixelFont::get_font();
@@ -457,6 +471,8 @@ void build_hud(Node& parent, Hud& hud, const HudActions& actions,
   }
   hud.response_button->autowrap_mode = Autowrap::word_smart;
   hud.controls_hint->horizontal_alignment = HAlign::center;
+  give_footer_plate(hud.footer_context);
+  give_footer_plate(hud.controls_hint);
   hud.inner_caption->z_index = 21;
   hud.inner_caption->keep_above(footer);
 
