@@ -196,7 +196,10 @@ void GameController::_place_auxiliary_text() {
   FooterContextInput in;
   in.selection_pending = !pending_object.empty();
   if (in.selection_pending) in.selected_name = std::string(data_->object_name(pending_object));
-  in.bubble_visible = dialogue_shown();
+  // While a line sequence plays, its silent stage directions count as lines on show: the idle
+  // texts (hover, save notice, topic) and the controls hint wait for the sequence to end.
+  const bool sequence_on = dialogue_shown() || !lines.empty();
+  in.bubble_visible = sequence_on;
   Label* tip = guidance() ? guidance()->tip() : nullptr;
   in.guidance_tip_visible = tip && tip->visible();
   if (in.guidance_tip_visible) in.guidance_tip = tip->text();
@@ -215,7 +218,7 @@ void GameController::_place_auxiliary_text() {
                      static_cast<Control*>(hud_.save_status)})
     c->modulate.a = 0.0f;
 
-  hud_.controls_hint->set_visible(footer_shown && !dialogue_shown() && !inner_shown &&
+  hud_.controls_hint->set_visible(footer_shown && !sequence_on && !inner_shown &&
                                   !hud_.response_button->visible() && !notice_open &&
                                   !(guidance() && guidance()->operation_active()));
 

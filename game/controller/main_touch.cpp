@@ -32,6 +32,7 @@ class ControllerTouchHost : public TouchHost {
     v.transition_image = g_.hud_.transition_image->visible();
     v.busy = g_.busy;
     v.stage_pending = g_._stage_pending;
+    v.lines_running = !g_.lines.empty();
     v.bubble_shown = g_.line_on_show();
     v.reader_open = g_.reader_open_;
     v.phone_shown = g_.reader_open_ && g_.document_panel_->phone_layout();

@@ -45,6 +45,12 @@ ActionState action_state(const TouchView& v) {
   const bool nothing_to_confirm = !v.bubble_shown && (v.reader_open || (!v.object_selected && !v.response_shown));
   s.enabled = !waiting && !nothing_to_confirm;
   s.text = v.bubble_shown ? "继续" : (v.response_shown ? "回应" : "确认");
+  // Between two lines a silent stage direction or a blink plays for a moment: the button stays
+  // "继续" as it was rather than flash up a greyed "确认" (its press is ignored meanwhile).
+  if (v.lines_running && !v.bubble_shown && !v.memory_intro) {
+    s.text = "继续";
+    s.enabled = true;
+  }
   return s;
 }
 

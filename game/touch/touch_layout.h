@@ -24,6 +24,7 @@ struct TouchView {
   bool transition_image = false;
   bool busy = false;
   bool stage_pending = false;
+  bool lines_running = false;  // a line sequence plays, its silent stage directions included
   bool bubble_shown = false;   // a dialogue bubble is shown
   bool reader_open = false;
   bool phone_shown = false;    // the phone screen (its home page or a record) is in the reader
