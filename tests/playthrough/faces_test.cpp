@@ -70,23 +70,33 @@ std::vector<std::pair<std::string, Rect2>> shown_controls(GameController& game) 
   return shown;
 }
 
-// Plays the memory that the step's object opens, measuring each spoken line of a friend once
-// it is shown; adds what is wrong to `faults`. Returns the number of lines measured.
-int walk_memory(verify::CheckRun& run, const std::string& step, glm::ivec2 window, std::vector<std::string>* faults) {
+// Plays the memory that the step's object opens (with `watch`, the watch memory entered from
+// the practice memory's first line), measuring each spoken line of a friend once it is shown;
+// adds what is wrong to `faults`. Returns the number of lines measured.
+int walk_memory(verify::CheckRun& run, const std::string& step, glm::ivec2 window, std::vector<std::string>* faults,
+                bool watch = false) {
   GameController& game = run.game();
   const char* shots = std::getenv("FACES_SHOTS");
   game._interact(game.story().current_step().target);
-  const bool entered = run.step_until([&] { return game.story().current_scene() != "S00" && game.dialogue_shown(); }, 900);
+  bool entered = run.step_until([&] { return game.story().current_scene() != "S00" && game.dialogue_shown(); }, 900);
+  if (entered && watch) {
+    run.step_until([&] { return game.dialogue_shown() && !game.is_busy() && !game.stage_line_pending(); }, 3000);
+    game._interact("watch");
+    // Its first visit speaks a quote on closed eyes first.
+    entered = run.step_until([&] { return game.story().current_scene() == "S03" && game.dialogue_shown(); }, 3000);
+  }
   if (!entered) {
     faults->push_back(step + ": the memory did not open");
     return 0;
   }
   const std::string scene(game.story().current_scene());
+  const std::string shot_name = watch ? step + "-watch" : step;
   const Rect2 screen(0, 0, static_cast<float>(window.x), static_cast<float>(window.y));
   int measured = 0, last = -1;
   for (int frame = 0; frame < 6000; ++frame) {
     const bool waiting = game.dialogue_shown() && !game.is_busy() && !game.stage_line_pending();
     if (!game.dialogue_shown() && game.current_lines().empty() && !game.is_busy()) break;
+    if (game.story().current_scene() != scene) break;  // the watch memory ends back in the practice
     if (!waiting) {
       run.step();
       continue;
@@ -112,7 +122,7 @@ int walk_memory(verify::CheckRun& run, const std::string& step, glm::ivec2 windo
           if (rect.intersects(face)) faults->push_back(where + " is under " + name + " " + verify::rect_str(rect));
         if (shots) {
           std::filesystem::create_directories(shots);
-          yt::test::save_png(run.app().read_pixels(), std::string(shots) + "/" + step + "-" + std::to_string(window.x) +
+          yt::test::save_png(run.app().read_pixels(), std::string(shots) + "/" + shot_name + "-" + std::to_string(window.x) +
                                                           "-" + std::to_string(index) + ".png");
         }
       }
@@ -127,12 +137,15 @@ TEST_P(Faces, ASpeakingFriendsFaceIsInTheWindowAndUnderNoControl) {
   const glm::ivec2 window = GetParam();
   std::vector<std::string> faults;
   int measured = 0;
-  // The memories whose eyes the rooms fix: the cabin dinner, the card practice, game night.
-  for (const char* step : {"P01", "P04", "P05A", "P05B", "P06"}) {
+  // Every memory: the cabin dinner, the card practice and the watch shop inside it, game night,
+  // the packing flat, the hotel room.
+  for (const char* step : {"P01", "P04", "P05A", "P05B", "P06", "P07", "P08"}) {
     ASSERT_TRUE(open_at(step, window));
     measured += walk_memory(run, step, window, &faults);
   }
-  EXPECT_GE(measured, 20) << "too few friends' lines were seen";
+  ASSERT_TRUE(open_at("P05A", window));
+  measured += walk_memory(run, "P05A", window, &faults, true);
+  EXPECT_GE(measured, 35) << "too few friends' lines were seen";
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faces hidden or cut on a " << window.x << "x" << window.y

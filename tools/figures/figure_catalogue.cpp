@@ -218,7 +218,14 @@ Catalogue build_catalogue() {
   const std::string yu_s02 = add(fitted(mem + "S02/han-yu-seated.png", han_yu(Era::Teen), seated(0.0), kMemoryScale));
   c.entries.push_back(memory_entry("S02", kHanYu, yu_s02, "seated"));
   const std::string yu_s03 = add(fitted(mem + "S03/han-yu-standing.png", han_yu(Era::Teen), standing(0.3), kMemoryScale));
-  c.entries.push_back(memory_entry("S03", kHanYu, yu_s03, "standing"));
+  {
+    // Standing at the counter's left end he would stand at the top-left corner of the shop's
+    // view, his head under "返回" on every window: a step along the counter and back from the
+    // player brings his face into the open wall of clocks.
+    IndexEntry e = memory_entry("S03", kHanYu, yu_s03, "standing");
+    e.contact_shift = std::array<double, 3>{0.2, 0.0, -0.15};
+    c.entries.push_back(e);
+  }
 
   // S04, game night: the sofa three look towards the television on the left; 韩屿's picture
   // faces right because the stage mirrors it. 韩暮 sits on the floor in a picture of his own.
