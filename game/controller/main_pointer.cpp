@@ -1,16 +1,18 @@
 // The pointer over the interface: the look it takes over a control, and the tooltip of the
 // control it rests on.
-#include <glm/common.hpp>
+#include <vector>
 
 #include "engine/platform/app.h"
 #include "engine/ui/ui_tree.h"
 #include "game/controller/game_controller.h"
+#include "game/documents/document_reader.h"
+#include "game/documents/photo_identity.h"
+#include "game/hud/placement/auxiliary_layout.h"
 
 namespace yt::game {
 
 namespace {
-constexpr double kTooltipDelay = 0.5;                 // seconds the pointer rests before it shows
-constexpr glm::vec2 kTooltipOffset{16.0f, 20.0f};     // below and right of the pointer's tip
+constexpr double kTooltipDelay = 0.5;  // seconds the pointer rests before it shows
 }  // namespace
 
 void GameController::_update_pointer_look(double dt) {
@@ -29,13 +31,14 @@ void GameController::_update_pointer_look(double dt) {
   if (tooltip_wait_ < kTooltipDelay) return;
   if (hud_.tooltip_label->text() != text) hud_.tooltip_label->set_text(text);
   hud_.tooltip->show();
-  // Beside the pointer, turned to its other side where the window ends.
-  const glm::vec2 window = ui_tree_->size();
+  // Beside the pointer, and never over a face of the group photo (the name of one face would
+  // hide the chin of the next).
+  std::vector<Rect2> faces;
+  if (reader_open_ && active_document == "photo" && document_panel_ && document_panel_->identity())
+    for (const FaceRegion* region : document_panel_->identity()->regions())
+      if (region->is_visible_in_tree()) faces.push_back(region->global_frame());
   const glm::vec2 size = hud_.tooltip->get_combined_minimum_size();
-  glm::vec2 at = pointer_ + kTooltipOffset;
-  if (at.x + size.x > window.x) at.x = pointer_.x - kTooltipOffset.x - size.x;
-  if (at.y + size.y > window.y) at.y = pointer_.y - kTooltipOffset.y - size.y;
-  at = glm::clamp(at, glm::vec2(0.0f), glm::max(window - size, glm::vec2(0.0f)));
+  const glm::vec2 at = tooltip_position(pointer_, size, ui_tree_->size(), under->global_rect(), faces);
   hud_.tooltip->set_anchors(0, 0, 0, 0);
   hud_.tooltip->set_offsets(at.x, at.y, at.x + size.x, at.y + size.y);
 }

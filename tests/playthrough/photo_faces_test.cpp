@@ -1,6 +1,6 @@
 // The faces on the group photo answer the pointer in the running game: the pointing hand over
-// a face and, after a short rest, that person's name beside the pointer; the arrow and no name
-// anywhere else.
+// a face and, after a short rest, that person's name beside the pointer, over no face; the
+// arrow and no name anywhere else.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,6 +8,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/controller/game_controller.h"
+#include "game/documents/photo_identity.h"
+#include "game/verify/check_run.h"
 #include "game/hud/widgets.h"
 #include "tests/playthrough/game_fixture.h"
 
@@ -70,6 +72,44 @@ TEST_F(PhotoFaces, AFaceShowsThePointingHandAndItsNameAfterAShortRest) {
   drive.step(20);
   EXPECT_EQ(app_->cursor(), CursorShape::arrow);
   EXPECT_FALSE(hud.tooltip->visible());
+}
+
+// Resting on any part of any face, the name covers no face of the photo: not the one the pointer
+// is on, not the chin of the next one.
+TEST_F(PhotoFaces, ANameCoversNoFace) {
+  ASSERT_TRUE(start_at("P02"));
+  GameDriver drive(*app_, *game_);
+  game_->_interact("photo");
+  ASSERT_TRUE(drive.settle());
+  ASSERT_EQ(game_->active_document_id(), "photo");
+  const Hud& hud = game_->hud();
+  const Rect2 window(0, 0, 1024, 680);
+  std::vector<const FaceRegion*> regions;
+  for (const char* name : {"Person1", "Person2", "Person3", "Person4", "Person5"})
+    if (auto* region = dynamic_cast<const FaceRegion*>(hud.root->find_child(name))) regions.push_back(region);
+  ASSERT_EQ(regions.size(), 5u);
+  int rested = 0;
+  for (const FaceRegion* face : regions) {
+    const Rect2 frame = face->global_frame();
+    for (glm::vec2 at : {glm::vec2(0.5f, 0.5f), glm::vec2(0.85f, 0.85f), glm::vec2(0.15f, 0.85f), glm::vec2(0.85f, 0.15f)}) {
+      const glm::vec2 point = frame.position + frame.size * at;
+      if (!window.has_point(point)) continue;
+      move_pointer(drive, {4.0f, 340.0f});  // off the photo, so the name starts anew
+      drive.step(2);
+      move_pointer(drive, point);
+      drive.step(20);
+      if (!hud.tooltip->visible()) continue;
+      ++rested;
+      const Rect2 tip = hud.tooltip->global_rect();
+      EXPECT_TRUE(window.encloses(tip));
+      for (size_t i = 0; i < regions.size(); ++i)
+        EXPECT_FALSE(tip.intersects(regions[i]->global_frame()))
+            << "resting at " << verify::point_str(point) << " on " << face->tooltip_text << ", the name "
+            << verify::rect_str(tip) << " covers the face of " << regions[i]->tooltip_text << " "
+            << verify::rect_str(regions[i]->global_frame());
+    }
+  }
+  EXPECT_GE(rested, 10) << "the name showed on too few faces";
 }
 
 }  // namespace

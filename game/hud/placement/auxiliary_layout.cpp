@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/common.hpp>
+
 #include "game/hud/placement/layout_rects.h"
 
 namespace yt::game {
@@ -44,6 +46,31 @@ std::string footer_context_text(const FooterContextInput& in) {
     if (in.topic_visible && in.topic.rfind("联想：", 0) == 0) return in.topic;
   }
   return {};
+}
+
+glm::vec2 tooltip_position(glm::vec2 pointer, glm::vec2 size, glm::vec2 window, const Rect2& under,
+                           std::span<const Rect2> keep_clear) {
+  constexpr glm::vec2 off{16.0f, 20.0f};  // below and right of the pointer's tip
+  const glm::vec2 left_of(pointer.x - off.x - size.x, 0.0f), above(0.0f, pointer.y - off.y - size.y);
+  const glm::vec2 candidates[] = {
+      pointer + off,
+      {left_of.x, pointer.y + off.y},
+      {pointer.x + off.x, above.y},
+      {left_of.x, above.y},
+      {under.center().x - size.x * 0.5f, under.bottom() + 6.0f},
+      {under.center().x - size.x * 0.5f, under.top() - 6.0f - size.y},
+  };
+  const Rect2 screen(glm::vec2(0.0f), window);
+  for (const glm::vec2 at : candidates) {
+    const Rect2 tip(at, size);
+    if (!screen.encloses(tip) || tip.has_point(pointer)) continue;
+    if (std::none_of(keep_clear.begin(), keep_clear.end(), [&](const Rect2& r) { return r.intersects(tip); })) return at;
+  }
+  // Nowhere clear: beside the pointer, turned to its other side where the window ends.
+  glm::vec2 at = pointer + off;
+  if (at.x + size.x > window.x) at.x = left_of.x;
+  if (at.y + size.y > window.y) at.y = above.y;
+  return glm::clamp(at, glm::vec2(0.0f), glm::max(window - size, glm::vec2(0.0f)));
 }
 
 std::string photo_zoom_hint(float scale) {

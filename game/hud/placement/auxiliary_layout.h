@@ -33,6 +33,14 @@ struct FooterContextInput {
 };
 std::string footer_context_text(const FooterContextInput& input);
 
+// Where a tooltip of `size` goes for the pointer resting at `pointer` on a control at `under`:
+// beside the pointer (below right, else turned to the other side), else below or above the
+// control; the first of these inside the window that covers neither the pointer nor any of
+// `keep_clear` (the faces on the group photo). With none, beside the pointer, turned where the
+// window ends and kept inside it.
+glm::vec2 tooltip_position(glm::vec2 pointer, glm::vec2 size, glm::vec2 window, const Rect2& under,
+                           std::span<const Rect2> keep_clear);
+
 // The hint after a photo zoom button: the photo's scale (0: fitted to the window) in words.
 std::string photo_zoom_hint(float scale);
 
