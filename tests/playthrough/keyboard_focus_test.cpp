@@ -32,15 +32,6 @@ class KeyboardFocus : public GameFixture {
     window_ = {1024, 680};
     GameFixture::SetUp();
   }
-  // One more frame, drawn, and what reached the window.
-  Pixels shown() {
-    Pixels out;
-    app_->step([&](double dt) { game_->update(dt); }, [&] {
-      game_->draw();
-      out = app_->read_pixels();
-    }, [&](const SDL_Event& e) { game_->handle_sdl_event(e); });
-    return out;
-  }
   // The share of a ring 3 to 4 pixels outside `r` (inside the window) that shows amber.
   static double amber_ring(const Pixels& px, const Rect2& r) {
     int hit = 0, all = 0;
@@ -104,7 +95,7 @@ TEST_F(KeyboardFocus, TheMenuRowsAreReachedInOrderFramedAndPressed) {
   ASSERT_TRUE(game_->is_paused());
   Button* first = button_with_text(*game_->hud().menu, "继续");
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(amber_ring(shown(), first->global_rect()), 0.0) << "no frame before a navigation key";
+  EXPECT_EQ(amber_ring(next_frame_pixels(), first->global_rect()), 0.0) << "no frame before a navigation key";
 
   // Tab walks the rows top to bottom, the switches and sliders among them, and wraps round.
   const std::vector<std::string> order = {"继续",     "继续上次进度", "视线回正", "新游戏（清除当前进度）",
@@ -116,7 +107,7 @@ TEST_F(KeyboardFocus, TheMenuRowsAreReachedInOrderFramedAndPressed) {
     drive.step(1);
     ASSERT_EQ(focused(), want);
     Control* c = ui_focus();
-    EXPECT_GT(amber_ring(shown(), c->global_rect()), 0.9) << "the frame round " << want;
+    EXPECT_GT(amber_ring(next_frame_pixels(), c->global_rect()), 0.9) << "the frame round " << want;
   }
   // Down goes to the row below; on a slider Left and Right move its value.
   const float top = ui_focus()->global_rect().top();
@@ -147,13 +138,13 @@ TEST_F(KeyboardFocus, TheMenuRowsAreReachedInOrderFramedAndPressed) {
   // The mouse moves: the frame goes, and the menu is as a mouse player knows it.
   move_mouse({5, 5});
   drive.step(1);
-  EXPECT_LT(amber_ring(shown(), ui_focus()->global_rect()), 0.05);
+  EXPECT_LT(amber_ring(next_frame_pixels(), ui_focus()->global_rect()), 0.05);
   EXPECT_FALSE(game_->focus_frame_shown());
   // The first key brings the frame back where the focus was; Enter on "继续" closes the menu.
   press(SDL_SCANCODE_DOWN);
   drive.step(1);
   EXPECT_EQ(focused(), "自动播放");
-  EXPECT_GT(amber_ring(shown(), ui_focus()->global_rect()), 0.9);
+  EXPECT_GT(amber_ring(next_frame_pixels(), ui_focus()->global_rect()), 0.9);
   while (focused() != "继续") {
     press(SDL_SCANCODE_UP);
     drive.step(1);
@@ -186,7 +177,7 @@ TEST_F(KeyboardFocus, TheArrowsGoFromFaceToFaceOnThePhotoAndEnterNamesThePerson)
     drive.step(2);
     ASSERT_EQ(ui_focus(), faces[at + 1]) << "Right from face " << at;
     ++at;
-    EXPECT_GT(amber_ring(shown(), faces[at]->global_frame()), 0.6) << "the frame round face " << at;
+    EXPECT_GT(amber_ring(next_frame_pixels(), faces[at]->global_frame()), 0.6) << "the frame round face " << at;
   }
   press(SDL_SCANCODE_LEFT);
   drive.step(2);
@@ -220,7 +211,7 @@ TEST_F(KeyboardFocus, ThePhonesCardsAndTabsAreReachedAndOpenTheirRecords) {
     drive.step(1);
     ASSERT_LT(drive.frames_run(), 40) << "Tab never reached the chat card";
   }
-  EXPECT_GT(amber_ring(shown(), chat_card->global_rect()), 0.9);
+  EXPECT_GT(amber_ring(next_frame_pixels(), chat_card->global_rect()), 0.9);
   press(SDL_SCANCODE_RETURN);
   ASSERT_TRUE(drive.settle());
   ASSERT_EQ(game_->active_document_id(), "chat");
@@ -229,7 +220,7 @@ TEST_F(KeyboardFocus, ThePhonesCardsAndTabsAreReachedAndOpenTheirRecords) {
   press(SDL_SCANCODE_RIGHT);
   drive.step(2);
   ASSERT_EQ(focused(), "通话原截图");
-  EXPECT_GT(amber_ring(shown(), ui_focus()->global_rect()), 0.9);
+  EXPECT_GT(amber_ring(next_frame_pixels(), ui_focus()->global_rect()), 0.9);
   press(SDL_SCANCODE_RETURN);
   ASSERT_TRUE(drive.settle());
   EXPECT_EQ(game_->active_document_id(), "call");
@@ -272,7 +263,7 @@ TEST_F(KeyboardFocus, AGamepadsDPadWalksTheMenuAndTheHintsNameItsButtonsWhileItI
   pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   drive.step(1);
   EXPECT_EQ(focused(), "继续");
-  EXPECT_GT(amber_ring(shown(), ui_focus()->global_rect()), 0.9);
+  EXPECT_GT(amber_ring(next_frame_pixels(), ui_focus()->global_rect()), 0.9);
   while (focused() != "slider") {
     pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     drive.step(1);
