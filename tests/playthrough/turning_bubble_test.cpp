@@ -103,7 +103,7 @@ TEST_F(TurningBubble, AFriendsLineShowsAtEveryAngleOfASlowTurn) {
     }
     for (int turn = 0; turn < 26; ++turn) {
       drag_right_button(direction * 20);
-      drive.step(12);
+      drive.step(8);  // the view's spring settles
       const float off = degrees_off(actor);
       const double share = paper_share(next_frame_pixels(), game_->hud().dialogue_panel->global_rect());
       const ComicBubble& bubble = *game_->hud().dialogue_panel;
