@@ -20,6 +20,7 @@
 #include "game/guidance/player_guidance.h"
 #include "game/hud/click_feedback.h"
 #include "game/hud/comic_bubble.h"
+#include "game/hud/history_panel.h"
 #include "game/hud/inner_monologue.h"
 #include "game/hud/widgets.h"
 #include "game/touch/mobile_controls.h"
@@ -186,6 +187,22 @@ TEST_P(TextSizes, AMemorysLinesAndTheMenuLayOutWholeAndApart) {
   check_screen("memory with the guidance");
   shot(drive, "guidance");
   guidance.dismiss();
+  // The history lists the lines at the text size, inside the window, none cut off.
+  game_->open_history();
+  drive.step(3);
+  ASSERT_TRUE(game_->history_open());
+  const Rect2 whole(0, 0, static_cast<float>(window_.x), static_cast<float>(window_.y));
+  HistoryPanel& history = *game_->hud().history;
+  EXPECT_TRUE(whole.encloses(history.panel()->global_rect()));
+  ASSERT_GT(history.row_count(), 0u);
+  const size_t last = history.row_count() - 1;
+  EXPECT_EQ(history.row_text(last)->get_theme_font_size("font_size"), px(24));
+  EXPECT_GE(history.row_text(last)->size().y + 0.5f, history.row_text(last)->get_combined_minimum_size().y);
+  EXPECT_TRUE(history.scroll()->global_rect().grow(1.0f).encloses(history.row_text(last)->global_rect()))
+      << "the newest line is in view";
+  shot(drive, "history");
+  game_->close_history();
+  drive.step(2);
   // A click hint while the game is busy elsewhere: a click on the world in the menu.
   game_->_toggle_menu();
   drive.step(3);
