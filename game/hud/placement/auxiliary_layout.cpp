@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <glm/common.hpp>
 
@@ -52,14 +53,15 @@ glm::vec2 tooltip_position(glm::vec2 pointer, glm::vec2 size, glm::vec2 window, 
                            std::span<const Rect2> keep_clear) {
   constexpr glm::vec2 off{16.0f, 20.0f};  // below and right of the pointer's tip
   const glm::vec2 left_of(pointer.x - off.x - size.x, 0.0f), above(0.0f, pointer.y - off.y - size.y);
-  const glm::vec2 candidates[] = {
-      pointer + off,
-      {left_of.x, pointer.y + off.y},
-      {pointer.x + off.x, above.y},
-      {left_of.x, above.y},
-      {under.center().x - size.x * 0.5f, under.bottom() + 6.0f},
-      {under.center().x - size.x * 0.5f, under.top() - 6.0f - size.y},
-  };
+  const glm::vec2 beside[] = {pointer + off, {left_of.x, pointer.y + off.y}, {pointer.x + off.x, above.y}, {left_of.x, above.y}};
+  const glm::vec2 by_control[] = {{under.center().x - size.x * 0.5f, under.bottom() + 6.0f},
+                                  {under.center().x - size.x * 0.5f, under.top() - 6.0f - size.y}};
+  // Among faces a name reads as whose it is right under that face; elsewhere by the pointer.
+  std::vector<glm::vec2> candidates;
+  for (const auto& group : keep_clear.empty() ? std::span<const glm::vec2>(beside) : std::span<const glm::vec2>(by_control))
+    candidates.push_back(group);
+  for (const auto& group : keep_clear.empty() ? std::span<const glm::vec2>(by_control) : std::span<const glm::vec2>(beside))
+    candidates.push_back(group);
   const Rect2 screen(glm::vec2(0.0f), window);
   for (const glm::vec2 at : candidates) {
     const Rect2 tip(at, size);

@@ -35,9 +35,10 @@ std::string footer_context_text(const FooterContextInput& input);
 
 // Where a tooltip of `size` goes for the pointer resting at `pointer` on a control at `under`:
 // beside the pointer (below right, else turned to the other side), else below or above the
-// control; the first of these inside the window that covers neither the pointer nor any of
-// `keep_clear` (the faces on the group photo). With none, beside the pointer, turned where the
-// window ends and kept inside it.
+// control (with rectangles to keep clear, the faces on the group photo: below or above the
+// control first); the first of these inside the window that covers neither the pointer nor
+// any of `keep_clear`. With none, beside the pointer, turned where the window ends and kept
+// inside it.
 glm::vec2 tooltip_position(glm::vec2 pointer, glm::vec2 size, glm::vec2 window, const Rect2& under,
                            std::span<const Rect2> keep_clear);
 
