@@ -10,6 +10,7 @@
 #include "engine/scene/node3d.h"
 #include "game/world/node_helpers.h"
 #include "game/world/world.h"
+#include "tests/playthrough/line_walk.h"
 #include "tests/playthrough/step_run_fixture.h"
 
 namespace yt::game {
@@ -63,22 +64,10 @@ TEST_P(OpenWallet, ALineAboutItShowsTheWalletAndItsTicketsFromTheSeat) {
   ASSERT_TRUE(open_at("P07", window));
   GameController& game = run.game();
   game._interact("wallet");
-  const auto at_line = [&] {
-    const int i = game.current_line_index();
-    const auto& lines = game.current_lines();
-    return game.story().current_scene() == "S06" && game.dialogue_shown() && !game.is_busy() && i >= 0 &&
-           i < static_cast<int>(lines.size()) && lines[static_cast<size_t>(i)].text.find("钱包收好") != std::string::npos;
-  };
-  ASSERT_TRUE(run.step_until(
-      [&] {
-        if (at_line()) return true;
-        if (game.dialogue_shown() && !game.is_busy()) game._next_line();
-        return false;
-      },
-      6000))
-      << "never reached 苏晴's line about the wallet";
+  ASSERT_TRUE(play_to_line(run, "钱包收好")) << "never reached 苏晴's line about the wallet";
   run.step(30);  // the look settles
-  ASSERT_TRUE(at_line());
+  ASSERT_TRUE(line_on_show(game, "钱包收好"));
+  ASSERT_EQ(game.story().current_scene(), "S06");
   Node3D* wallet = node3d_at(game.world().memory_scene, "Geometry/PlayerWallet/WalletV1Open");
   ASSERT_NE(wallet, nullptr);
   auto* tickets = dynamic_cast<Node3D*>(wallet->find_child("Tickets"));

@@ -17,6 +17,7 @@
 #include "game/hud/pixel_font.h"
 #include "game/verify/check_run.h"
 #include "game/world/world.h"
+#include "tests/playthrough/line_walk.h"
 
 namespace yt::game {
 namespace {
@@ -93,22 +94,9 @@ TEST_P(PlotTextInTheWorld, EachCharacterIsTallEnoughAndReadsThroughTheFilter) {
   GameController& game = run.game();
   game._interact(c.target);
   // Through the memory's lines, the player moving on as soon as the game lets him, up to the line.
-  const auto at_line = [&] {
-    const auto& lines = game.current_lines();
-    const int i = game.current_line_index();
-    return game.dialogue_shown() && i >= 0 && i < static_cast<int>(lines.size()) &&
-           lines[static_cast<size_t>(i)].text.find(c.line) != std::string::npos;
-  };
-  ASSERT_TRUE(run.step_until(
-      [&] {
-        if (at_line()) return true;
-        if (game.dialogue_shown() && !game.is_busy()) game._next_line();
-        return false;
-      },
-      6000))
-      << "never reached the line " << c.line;
+  ASSERT_TRUE(play_to_line(run, c.line)) << "never reached the line " << c.line;
   run.step(30);  // the look settles, the blink is open
-  ASSERT_TRUE(at_line());
+  ASSERT_TRUE(line_on_show(game, c.line));
   Label3D* label = game.world().find_label(c.label);
   ASSERT_NE(label, nullptr);
   ASSERT_EQ(label->text(), c.text);
