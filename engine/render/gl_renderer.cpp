@@ -409,6 +409,12 @@ struct GlRenderer::Impl {
       }
       ++it;
     }
+    // Rooms are built anew with shaders of their own: a program of a shader that is gone
+    // would otherwise be kept, compiled code and all, for the life of the renderer.
+    for (auto it = custom_programs.begin(); it != custom_programs.end();) {
+      if (it->second && it->second->shader.expired()) it = custom_programs.erase(it);
+      else ++it;
+    }
   }
 
   SurfaceProgram* program(std::uint32_t features) {
@@ -1346,6 +1352,8 @@ ViewTexture GlRenderer::view_texture(const OffscreenView& view) const {
   if (it == impl_->targets.end() || it->second->lifetime.lock() != view.lifetime().lock()) return {};
   return {it->second->color.id(), it->second->size.x, it->second->size.y};
 }
+
+size_t GlRenderer::kept_programs() const { return impl_->programs.size() + impl_->custom_programs.size(); }
 
 void GlRenderer::render(OffscreenView& view) {
   Impl& d = *impl_;

@@ -28,6 +28,8 @@ class GlRenderer : public Renderer3D {
   // Still box-shaped surfaces of the game's own lit shaders read their light from an atlas
   // baked once (light_atlas.h) instead of summing their lights per pixel; on by default.
   void set_baked_light(bool on);
+  // The shader programs linked and kept (the renderer frees those of shaders that are gone).
+  size_t kept_programs() const;
 
   struct Impl;
 

@@ -209,6 +209,27 @@ TEST_F(RenderPixels, StretchedViewKeepsHardPixelEdges) {
 
 namespace {
 
+// A room built again brings shader objects of its own; the programs of the ones it dropped
+// must go with them, or every scene change keeps another compiled program for good.
+TEST_F(RenderPixels, ProgramsOfShadersThatAreGoneAreFreed) {
+  auto m = std::make_shared<yt::ShaderMaterial>();
+  m->shading = yt::Shading::unshaded;
+  auto* q = view.add<yt::MeshInstance3D>("Quad", yt::make_quad_mesh({2, 2}));
+  q->material_override = m;
+  q->set_position({0, 0, -2});
+  size_t after_first = 0;
+  for (int room = 0; room < 8; ++room) {
+    auto shader = std::make_shared<yt::Shader>();
+    shader->name = "room_surface";
+    shader->code = "void fragment() { ALBEDO = vec3(0.4, 0.5, 0.6); }";
+    m->shader = std::move(shader);  // the previous room's shader is gone now
+    for (int frame = 0; frame < 61; ++frame) renderer->render(view);
+    if (room == 0) after_first = renderer->kept_programs();
+  }
+  EXPECT_NEAR(at(draw(), 80, 50).g, 188, 2) << "the last room's shader draws (0.5 is 188 in sRGB)";
+  EXPECT_LE(renderer->kept_programs(), after_first + 1);
+}
+
 TEST_F(RenderPixels, ShaderMaterialsRunTheGamesCodeWithNamedParameters) {
   auto shader = std::make_shared<yt::Shader>();
   shader->name = "two_tone";
