@@ -60,6 +60,7 @@ std::unique_ptr<App> App::open(const AppOptions& options, std::string* error) {
 
 App::~App() {
   cursors_.release();
+  frames_in_flight_.release();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -230,6 +231,7 @@ bool App::step(const UpdateFn& update, const DrawFn& draw, const EventFn& on_eve
     else if (options_.fixed_dt <= 0.0) pace(frame_start);
   } else {
     SDL_GL_SwapWindow(window_);
+    frames_in_flight_.after_present();
     ++presented_;
     must_present_ = false;
     if (options_.fixed_dt <= 0.0) pace(frame_start);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/signal.h"
+#include "engine/platform/frame_fence.h"
 #include "engine/platform/frame_pacing.h"
 #include "engine/platform/system_cursors.h"
 
@@ -142,6 +143,7 @@ class App {
   bool must_present_ = true;  // the window system wants a new picture
   bool woken_by_event_ = false;  // the last quiet rest ended early
   FramePacing pacing_;
+  FrameFence frames_in_flight_;
   SystemCursors cursors_;
   bool quitting_ = false;
   bool reload_requested_ = false;
