@@ -1,6 +1,6 @@
 # The project's commands. `make play` and `make test` are the whole set-up on a fresh machine.
 SHELL := /bin/bash
-.PHONY: play test bench asan setup build content fuzz package clean
+.PHONY: play test bench asan setup build content fuzz package soak clean
 
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 CTEST_JOBS ?= $(NPROC)
@@ -31,10 +31,28 @@ bench: setup build/release/build.ninja
 	@cmake --build --preset release --target content
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && $(HEADLESS) "$$b" || exit 1; done
 
+# The sanitizers' settings for the soak: any report of the address or undefined-behaviour
+# sanitizer ends the run. The leak checker is off, as in `make asan`: the GL driver is unloaded
+# before it runs and leaves a report it cannot name.
+SANITIZERS := ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 asan: setup build/asan/build.ninja
 	@cmake --build --preset asan
 	@cmake --build --preset asan --target content
 	@cd build/asan && $(HEADLESS) ASAN_OPTIONS=detect_leaks=0 ctest -j$(CTEST_JOBS) --output-on-failure --timeout 1200
+
+# Five seeds side by side, each 30 minutes of game time of random play, under the sanitizers.
+SOAK_SEEDS ?= 1 2 3 4 5
+SOAK_MINUTES ?= 30
+soak: setup build/asan/build.ninja
+	@$(SANITIZERS) cmake --build --preset asan --target soak_tests
+	@$(SANITIZERS) cmake --build --preset asan --target content
+	@cd build/asan && rm -f soak-*.log && for seed in $(SOAK_SEEDS); do \
+	  ( SOAK_SEED=$$seed SOAK_GAME_MINUTES=$(SOAK_MINUTES) $(HEADLESS) $(SANITIZERS) tests/soak_tests >soak-$$seed.log 2>&1; \
+	    echo "exit $$?" >>soak-$$seed.log ) & done; wait; \
+	  status=0; for seed in $(SOAK_SEEDS); do grep -h '^soak seed .* game minutes in' soak-$$seed.log || true; \
+	    if ! tail -1 soak-$$seed.log | grep -qx 'exit 0'; then echo "soak seed $$seed FAILED (build/asan/soak-$$seed.log):"; tail -30 soak-$$seed.log; status=1; fi; \
+	  done; exit $$status
 
 package: setup build/release/build.ninja
 	@cmake --build --preset release
