@@ -27,7 +27,16 @@ double resident_mb() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(FramesInFlight, ThePauseMenuDrawnFrameAfterFrameKeepsMemoryLevel) {
+  if (kAddressSanitizer) GTEST_SKIP() << "resident memory also holds the address sanitizer's quarantine of freed blocks";
   const fs::path home = fs::temp_directory_path() / ("yetan-frames-" + std::to_string(::getpid()));
   fs::create_directories(home);
   ::setenv("XDG_DATA_HOME", home.c_str(), 1);
