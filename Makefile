@@ -31,15 +31,20 @@ bench: setup build/release/build.ninja
 	@cmake --build --preset release --target content
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && $(HEADLESS) "$$b" || exit 1; done
 
-# The sanitizers' settings for the soak: any report of the address or undefined-behaviour
-# sanitizer ends the run. The leak checker is off, as in `make asan`: the GL driver is unloaded
-# before it runs and leaves a report it cannot name.
-SANITIZERS := ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The sanitizers' settings for the sanitizer builds' tools and tests. Leak checking stays on;
+# the suppressions name only what the system's libraries keep for the life of the process.
+SANITIZERS := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:verify_asan_link_order=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizer/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The leak checker runs at exit, after the window's GL library has unloaded the GL driver: what
+# the driver keeps for its own life, reached only from its static data, would then be reported
+# with a call stack into a module that is gone. Loaded from the start, the driver stays till the
+# end and that memory is still held. (Mesa's software driver, which the tests run on.)
+GL_DRIVER := $(firstword $(wildcard /usr/lib/*/dri/swrast_dri.so))
+KEEP_GL_DRIVER := $(if $(GL_DRIVER),LD_PRELOAD=$(GL_DRIVER))
 
 asan: setup build/asan/build.ninja
-	@cmake --build --preset asan
-	@cmake --build --preset asan --target content
-	@cd build/asan && $(HEADLESS) ASAN_OPTIONS=detect_leaks=0 ctest -j$(CTEST_JOBS) --output-on-failure --timeout 1200
+	@$(SANITIZERS) cmake --build --preset asan
+	@$(SANITIZERS) cmake --build --preset asan --target content
+	@cd build/asan && $(HEADLESS) $(SANITIZERS) $(KEEP_GL_DRIVER) ctest -j$(CTEST_JOBS) --output-on-failure --timeout 1200
 
 # Five seeds side by side, each 30 minutes of game time of random play, under the sanitizers.
 SOAK_SEEDS ?= 1 2 3 4 5
@@ -48,7 +53,7 @@ soak: setup build/asan/build.ninja
 	@$(SANITIZERS) cmake --build --preset asan --target soak_tests
 	@$(SANITIZERS) cmake --build --preset asan --target content
 	@cd build/asan && rm -f soak-*.log && for seed in $(SOAK_SEEDS); do \
-	  ( SOAK_SEED=$$seed SOAK_GAME_MINUTES=$(SOAK_MINUTES) $(HEADLESS) $(SANITIZERS) tests/soak_tests >soak-$$seed.log 2>&1; \
+	  ( SOAK_SEED=$$seed SOAK_GAME_MINUTES=$(SOAK_MINUTES) $(HEADLESS) $(SANITIZERS) $(KEEP_GL_DRIVER) tests/soak_tests >soak-$$seed.log 2>&1; \
 	    echo "exit $$?" >>soak-$$seed.log ) & done; wait; \
 	  status=0; for seed in $(SOAK_SEEDS); do grep -h '^soak seed .* game minutes in' soak-$$seed.log || true; \
 	    if ! tail -1 soak-$$seed.log | grep -qx 'exit 0'; then echo "soak seed $$seed FAILED (build/asan/soak-$$seed.log):"; tail -30 soak-$$seed.log; status=1; fi; \
