@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/platform/app.h"
@@ -14,18 +13,12 @@
 #include "game/hud/hud.h"
 #include "game/verify/game_driver.h"
 #include "tests/support/harness.h"
+#include "tests/support/process_memory.h"
 
 namespace yt::game {
 namespace {
 
 namespace fs = std::filesystem;
-
-double resident_mb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
@@ -58,10 +51,10 @@ TEST(FramesInFlight, ThePauseMenuDrawnFrameAfterFrameKeepsMemoryLevel) {
     h.press(SDL_SCANCODE_ESCAPE);
     drive.step(60);  // everything the menu needs is made and kept
     ASSERT_TRUE(game->is_paused()) << "Esc opens the pause menu";
-    const double before = resident_mb();
+    const double before = test::resident_mb();
     const std::uint64_t presented = h.app().presented_count();
     drive.step(300);
-    const double grown = resident_mb() - before;
+    const double grown = test::resident_mb() - before;
     std::printf("300 frames of the pause menu: %d presented, resident memory %+.1f MB\n",
                 static_cast<int>(h.app().presented_count() - presented), grown);
     ASSERT_GE(h.app().presented_count() - presented, 250u) << "the frames were not drawn";

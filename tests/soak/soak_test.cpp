@@ -11,7 +11,6 @@
 // SOAK_SEED (default 1) and SOAK_GAME_MINUTES (default 3) choose the run; `make soak` runs
 // five seeds of 30 minutes under the sanitizers.
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +35,7 @@
 #include "game/world/world.h"
 #include "tests/support/gl_census.h"
 #include "tests/support/harness.h"
+#include "tests/support/process_memory.h"
 
 namespace yt::game {
 namespace {
@@ -48,20 +47,6 @@ constexpr double kFrameSeconds = 1.0 / 20.0;
 long env_number(const char* name, long fallback) {
   const char* v = std::getenv(name);
   return v && *v ? std::strtol(v, nullptr, 10) : fallback;
-}
-
-// The bytes malloc has handed out and not had back, over all its arenas: what the process
-// holds, whatever the allocator keeps mapped besides.
-double heap_in_use_mb() {
-  const struct mallinfo2 m = ::mallinfo2();
-  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
-}
-
-double resident_mb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Least-squares slope of (minute, MB) samples, in MB per 10 minutes.
@@ -332,10 +317,10 @@ TEST_F(Soak, RandomPlayKeepsTheStoryWholeAndMemoryLevel) {
       if (size != kHome) h.app().set_size(kHome.x, kHome.y);
       h.run_frames(2);
       const double minute = static_cast<double>(frame + 1) * kFrameSeconds / 60.0;
-      const double mb = resident_mb();
+      const double mb = test::resident_mb();
       if (minute > 5.0) memory.emplace_back(minute, mb);
       std::printf("soak seed %u: minute %.1f, %s, step %d, resident %.0f MB, heap in use %.0f MB; GL: %s\n", seed,
-                  minute, scene.c_str(), static_cast<int>(story.step_index()), mb, heap_in_use_mb(),
+                  minute, scene.c_str(), static_cast<int>(story.step_index()), mb, test::heap_in_use_mb(),
                   test::take_gl_census().text().c_str());
       std::fflush(stdout);
       if (size != kHome) h.app().set_size(size.x, size.y);
@@ -348,7 +333,7 @@ TEST_F(Soak, RandomPlayKeepsTheStoryWholeAndMemoryLevel) {
               "%d other restarts, %d clicks, taps and presses of the quit and new-game buttons left out, "
               "%d checkpoints restored; resident %.0f MB, slope after minute 5: %s\n",
               seed, minutes, wall, furthest_step, scene_changes, new_games, restarts, left_out, checkpoints_probed,
-              resident_mb(),
+              test::resident_mb(),
               memory.size() >= 2 ? (std::to_string(slope) + " MB per 10 min").c_str() : "n/a (run under 6 minutes)");
   EXPECT_EQ(restarts, 0) << "the game quit by itself";
   if (minutes >= 10) {
