@@ -110,6 +110,55 @@ void BM_RoomFrame(benchmark::State& state, const char* id, const char* step) {
       ->Args({1, 1920, 1080})                                                                          \
       ->Unit(benchmark::kMillisecond)                                                                  \
       ->UseRealTime()
+// A staged action changes what stands in the study (papers spread, a friend arrived, one
+// beside the player): the room is built again while the eyes are open, and the first frame
+// after it is drawn at once. Each iteration is one rebuild with the next set of flags plus that
+// frame, so its ratio is what the player waits for in that frame.
+void BM_StudyRebuildFrame(benchmark::State& state) {
+  if (!app()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  static const yt::game::VisualFlags kFlagSets[] = {
+      {},
+      {{"papers_spread", true}, {"mu_beside", true}},
+      {{"papers_spread", true}, {"zheng_arrived", true}, {"zheng_standing", true}},
+      {{"papers_spread", true}, {"zheng_arrived", true}, {"meal_finished", true}},
+  };
+  const glm::ivec2 window = bench::kWindow;
+  Scene s;
+  build(s, "S00", "P06", window);
+  yt::GlRenderer renderer;
+  yt::TextureBlitter stretch;
+  auto frame = [&] {
+    renderer.render(s.view);
+    glViewport(0, 0, window.x, window.y);
+    stretch.draw(renderer.view_texture(s.view).id, {0, 0, window.x, window.y}, window, true, true);
+    glFinish();
+  };
+  // Every set of flags seen once, as a player who has played up to here has.
+  for (int i = 0; i < 4; ++i) {
+    s.world->build("S00", kFlagSets[i], "P06");
+    frame();
+  }
+  size_t i = 0;
+  int bakes = 0, shadow_maps = 0;
+  bench::RatioToFloor ratio(s.view.size(), window);
+  for (auto _ : state) {
+    ratio.measure(state, [&] {
+      s.world->build("S00", kFlagSets[i++ % 4], "P06");
+      frame();
+    });
+    bakes += renderer.stats().light_bakes;
+    shadow_maps += renderer.stats().shadow_maps_rendered;
+  }
+  state.counters["bakes"] = benchmark::Counter(bakes, benchmark::Counter::kAvgIterations);
+  state.counters["shadow_maps"] = benchmark::Counter(shadow_maps, benchmark::Counter::kAvgIterations);
+  state.counters["baked"] = renderer.stats().baked_surfaces;
+  ratio.report(state);
+}
+BENCHMARK(BM_StudyRebuildFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK_CAPTURE(BM_RoomFrame, study, "S00", "P01")->ArgNames({"turning", "window_w", "window_h"})->Args({0, 1280, 800})->Unit(benchmark::kMillisecond)->UseRealTime();
 ROOM_FRAME(study, "S00", "P01");
 ROOM_FRAME(S01_P01, "S01", "P01");

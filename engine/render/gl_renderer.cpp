@@ -195,7 +195,8 @@ struct ViewTarget {
   std::uint64_t picture_triangles = 0;
   std::uint64_t picture_triangles_turned_away = 0;
   // By mesh instance, surface and material: each pass of a surface bakes what its own shader
-  // needs (its light or its lit colour).
+  // needs (its light or its lit colour). A room built again has new instances; they take over
+  // the atlases of the old ones baked from the same everything (adopt_bake).
   std::map<std::tuple<const void*, size_t, const void*>, LightBake> bakes;
 };
 
@@ -1005,9 +1006,11 @@ struct GlRenderer::Impl {
   std::uint64_t bake_key(const PreparedDraw& d, const RenderList& list) const {
     const DrawItem& item = *d.item;
     FrameHash h;
-    h.add(static_cast<const void*>(item.mesh));
-    h.add(static_cast<std::uint64_t>(item.mesh->version()));
+    // By content, not by address: a room built again alike finds its surfaces' atlases.
+    h.add(item.mesh->content_hash());
     h.add(static_cast<std::uint64_t>(item.surface));
+    h.add(d.look.custom != nullptr);
+    h.add(static_cast<unsigned>(d.features));
     h.add(item.model);
     h.add(d.look.cull == CullMode::none);
     h.add(static_cast<unsigned>(d.features & (kShadowBits | kLightBits)));
@@ -1047,7 +1050,8 @@ struct GlRenderer::Impl {
     const std::uint64_t key = bake_key(*out, list);
     LightBake& b = target->bakes[{static_cast<const void*>(item.node), item.surface, static_cast<const void*>(item.material)}];
     b.last_used = frame;
-    const bool current = b.baked && b.key == key;
+    bool current = b.baked && b.key == key;
+    if (!current) current = adopt_bake(key, &b);
     if (!current) {
       const glm::mat3 m(item.model);
       const glm::vec3 scale(glm::length(m[0]), glm::length(m[1]), glm::length(m[2]));
@@ -1072,6 +1076,21 @@ struct GlRenderer::Impl {
     out->bake_features = out->features;
     out->features = baked_features;
     out->program = p;
+  }
+
+  // A surface new to this view (its room was built again) takes over the atlas of one no
+  // longer drawn that was baked from the same everything: nothing is baked again for what a
+  // rebuild left as it was.
+  bool adopt_bake(std::uint64_t key, LightBake* into) {
+    for (auto it = target->bakes.begin(); it != target->bakes.end(); ++it) {
+      LightBake& from = it->second;
+      if (&from == into || !from.baked || from.key != key || from.last_used >= frame) continue;
+      *into = std::move(from);
+      into->last_used = frame;
+      target->bakes.erase(it);
+      return true;
+    }
+    return false;
   }
 
   // The texel size for a surface at its distance from the eye.

@@ -91,11 +91,12 @@ struct Walker {
     out.caster_bounds = caster_bounds_set ? out.caster_bounds.merged(c.world_box) : c.world_box;
     caster_bounds_set = true;
     hash_mix(&out.caster_signature, &c.model, sizeof(c.model));
-    const void* id = c.mesh ? static_cast<const void*>(c.mesh) : static_cast<const void*>(c.node);
-    hash_mix(&out.caster_signature, &id, sizeof(id));
-    // A mesh edited in place keeps its address: its version tells the shadow it changed.
-    const std::uint64_t version = c.mesh ? c.mesh->version() : 0;
-    hash_mix(&out.caster_signature, &version, sizeof(version));
+    // Shadow maps hold the casters' geometry only, so a room built again alike (new meshes of
+    // the same numbers) keeps its shadows, and a mesh edited in place changes them. Quads are
+    // not drawn into shadow maps.
+    const std::uint64_t geometry = c.mesh ? c.mesh->content_hash() : 0;
+    hash_mix(&out.caster_signature, &geometry, sizeof(geometry));
+    hash_mix(&out.caster_signature, &c.surface, sizeof(c.surface));
     out.casters.push_back(std::move(c));
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -45,6 +46,39 @@ Aabb Mesh::aabb() const {
     aabb_valid_ = true;
   }
   return aabb_;
+}
+
+namespace {
+// Mixes an array into `h` a 32-bit word at a time (the arrays hold floats and integers).
+template <class T>
+void mix_words(std::uint64_t* h, const std::vector<T>& v) {
+  static_assert(sizeof(T) % 4 == 0);
+  const size_t words = v.size() * sizeof(T) / 4;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(v.data());
+  *h = (*h ^ words) * 0x100000001b3ull;
+  for (size_t i = 0; i < words; ++i) {
+    std::uint32_t w;
+    std::memcpy(&w, bytes + i * 4, 4);
+    *h = (*h ^ w) * 0x100000001b3ull;
+    *h ^= *h >> 29;
+  }
+}
+}  // namespace
+
+std::uint64_t Mesh::content_hash() const {
+  if (!content_valid_) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const auto& s : surfaces) {
+      mix_words(&h, s.positions);
+      mix_words(&h, s.normals);
+      mix_words(&h, s.uvs);
+      mix_words(&h, s.colors);
+      mix_words(&h, s.indices);
+    }
+    content_ = h;
+    content_valid_ = true;
+  }
+  return content_;
 }
 
 size_t Mesh::triangle_count() const {

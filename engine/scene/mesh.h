@@ -48,15 +48,21 @@ class Mesh {
   std::string source;        // the model file it was taken from, if any
 
   // Call after editing surfaces so the renderer uploads the mesh again.
-  void changed() { ++version_; aabb_valid_ = false; }
+  void changed() { ++version_; aabb_valid_ = false; content_valid_ = false; }
   std::uint64_t version() const { return version_; }
   Aabb aabb() const;
+  // A hash of the surfaces' geometry (positions, normals, UVs, colours, indices; not the
+  // materials): two meshes built alike from the same numbers have the same one, so what was
+  // worked out for a room's mesh can be kept when the room is built again.
+  std::uint64_t content_hash() const;
   size_t triangle_count() const;
 
  private:
   std::uint64_t version_ = 1;
   mutable bool aabb_valid_ = false;
   mutable Aabb aabb_;
+  mutable bool content_valid_ = false;
+  mutable std::uint64_t content_ = 0;
 };
 
 // Primitive makers. Boxes, cylinders and spheres are centred on the origin; a quad lies in

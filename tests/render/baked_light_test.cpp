@@ -66,22 +66,7 @@ class BakedLight : public testing::Test {
     env->environment.background = yt::Color(0, 0, 0);
     env->environment.ambient = yt::Color(0.18f, 0.2f, 0.24f);
 
-    // The room: a floor and three walls, each a box, the walls seen from both sides.
-    auto plaster = yt::make_color_material(yt::Color(0.78f, 0.74f, 0.66f));
-    plaster->cull = yt::CullMode::none;
-    yt::add_box(view, {0, -0.05f, 0}, {4, 0.1f, 4}, yt::make_color_material(yt::Color(0.5f, 0.42f, 0.34f), 0.8f), "Floor");
-    yt::add_box(view, {0, 1.5f, -2}, {4, 3, 0.1f}, plaster, "BackWall");
-    yt::add_box(view, {-2, 1.5f, 0}, {0.1f, 3, 4}, plaster, "LeftWall");
-    yt::add_box(view, {2, 1.5f, 0}, {0.1f, 3, 4}, plaster, "RightWall");
-    // A table top with a shader of the game's own, and boxes of a rough and a glossy finish.
-    auto grain = std::make_shared<yt::ShaderMaterial>();
-    grain->shader = std::make_shared<yt::Shader>(yt::Shader{"grain", kGrainShader});
-    yt::add_box(view, {-0.2f, 0.72f, -0.6f}, {1.4f, 0.05f, 0.8f}, grain, "TableTop");
-    yt::add_box(view, {-0.5f, 0.9f, -0.6f}, {0.25f, 0.3f, 0.25f}, yt::make_color_material(yt::Color(0.3f, 0.5f, 0.7f), 0.6f),
-                "RoughBox");
-    yt::add_box(view, {0.2f, 0.85f, -0.5f}, {0.2f, 0.2f, 0.2f}, yt::make_color_material(yt::Color(0.8f, 0.3f, 0.2f), 0.2f),
-                "GlossyBox");
-    yt::add_sphere(view, {0.9f, 0.25f, -0.9f}, {0.5f, 0.5f, 0.5f}, yt::make_color_material(yt::Color(0.6f, 0.6f, 0.6f)));
+    room = build_room({});
 
     lamp = view.add<yt::OmniLight3D>("Lamp");
     lamp->set_position({-0.3f, 1.9f, -0.4f});
@@ -103,6 +88,40 @@ class BakedLight : public testing::Test {
     fill->range = 4;
   }
 
+  // What a rebuild of the room may change: the floor's colour, where the glossy box stands.
+  struct RoomChoice {
+    yt::Color floor{0.5f, 0.42f, 0.34f};
+    glm::vec3 glossy_box{0.2f, 0.85f, -0.5f};
+  };
+
+  // The room's surfaces under one node of their own, made anew each time as a game's room
+  // builder does (new meshes, new materials), the lights left standing.
+  yt::Node3D* build_room(const RoomChoice& c) {
+    auto* r = view.add<yt::Node3D>("Room");
+    // The room: a floor and three walls, each a box, the walls seen from both sides.
+    auto plaster = yt::make_color_material(yt::Color(0.78f, 0.74f, 0.66f));
+    plaster->cull = yt::CullMode::none;
+    yt::add_box(*r, {0, -0.05f, 0}, {4, 0.1f, 4}, yt::make_color_material(c.floor, 0.8f), "Floor");
+    yt::add_box(*r, {0, 1.5f, -2}, {4, 3, 0.1f}, plaster, "BackWall");
+    yt::add_box(*r, {-2, 1.5f, 0}, {0.1f, 3, 4}, plaster, "LeftWall");
+    yt::add_box(*r, {2, 1.5f, 0}, {0.1f, 3, 4}, plaster, "RightWall");
+    // A table top with a shader of the game's own, and boxes of a rough and a glossy finish.
+    auto grain = std::make_shared<yt::ShaderMaterial>();
+    grain->shader = std::make_shared<yt::Shader>(yt::Shader{"grain", kGrainShader});
+    yt::add_box(*r, {-0.2f, 0.72f, -0.6f}, {1.4f, 0.05f, 0.8f}, grain, "TableTop");
+    yt::add_box(*r, {-0.5f, 0.9f, -0.6f}, {0.25f, 0.3f, 0.25f}, yt::make_color_material(yt::Color(0.3f, 0.5f, 0.7f), 0.6f),
+                "RoughBox");
+    yt::add_box(*r, c.glossy_box, {0.2f, 0.2f, 0.2f}, yt::make_color_material(yt::Color(0.8f, 0.3f, 0.2f), 0.2f),
+                "GlossyBox");
+    yt::add_sphere(*r, {0.9f, 0.25f, -0.9f}, {0.5f, 0.5f, 0.5f}, yt::make_color_material(yt::Color(0.6f, 0.6f, 0.6f)));
+    return r;
+  }
+
+  void rebuild_room(const RoomChoice& c) {
+    view.remove_child(room);
+    room = build_room(c);
+  }
+
   yt::Image draw(yt::GlRenderer& r) {
     r.render(view);
     return yt::read_view_image(r.view_texture(view));
@@ -112,6 +131,7 @@ class BakedLight : public testing::Test {
   std::unique_ptr<yt::GlRenderer> renderer;
   yt::OffscreenView view{"View", {320, 200}};
   yt::Camera3D* camera = nullptr;
+  yt::Node3D* room = nullptr;
   yt::OmniLight3D* lamp = nullptr;
   yt::OmniLight3D* fill = nullptr;  // casts no shadow: only its own data tells it moved
 };
@@ -159,6 +179,36 @@ TEST_F(BakedLight, AMovedLightIsBakedAgainWhereItIsNow) {
   expect_alike(draw(*renderer), draw(per_pixel), "the view turned");
   EXPECT_EQ(renderer->stats().light_bakes, 0);
   EXPECT_GE(renderer->stats().baked_surfaces, 4);
+}
+
+// A room built again between two frames (new meshes and materials of the same numbers) keeps
+// the atlases of what stayed as it was and bakes what changed: its picture is exactly the one
+// a renderer that never saw the room before draws, and a rebuild alike bakes nothing.
+TEST_F(BakedLight, ARoomBuiltAgainKeepsTheLightOfWhatStayedAndBakesWhatChanged) {
+  draw(*renderer);
+  const RoomChoice alike;
+  RoomChoice floor_changed;
+  floor_changed.floor = yt::Color(0.3f, 0.36f, 0.3f);
+  RoomChoice box_moved;  // its shadow moves over the table and the floor
+  box_moved.glossy_box = {-0.1f, 0.85f, -0.4f};
+  const struct Case {
+    const char* what;
+    RoomChoice choice;
+    int least_bakes, most_bakes;
+  } cases[] = {{"built alike", alike, 0, 0},
+               {"the floor's colour changed", floor_changed, 1, 1},
+               {"a shadow-casting box moved", box_moved, 2, 100},
+               {"built alike again", box_moved, 0, 0}};
+  for (const Case& c : cases) {
+    rebuild_room(c.choice);
+    const yt::Image kept = draw(*renderer);
+    EXPECT_GE(renderer->stats().light_bakes, c.least_bakes) << c.what;
+    EXPECT_LE(renderer->stats().light_bakes, c.most_bakes) << c.what;
+    EXPECT_GE(renderer->stats().baked_surfaces, 4) << c.what;
+    yt::GlRenderer fresh;
+    const Difference d = compare(kept, draw(fresh));
+    EXPECT_EQ(d.max, 0) << c.what;
+  }
 }
 
 TEST(LightAtlasSurfaces, BoxFacedSurfacesQualifyAndOthersDoNot) {
