@@ -116,36 +116,33 @@ void judge_bubble(BubbleRun& run, const std::string& moment, std::vector<std::st
   run.step(1);
   const Pixels world = run.app->read_pixels();
   const PixelMask balloon = changed(shown, world, drawn);
+  // A node's footprint: the world against the same world without it. How many pixels of it the
+  // bubble covers, null when it is not in view (fewer than `least` pixels).
+  const auto covered_of = [&](Node3D& node, int least, const std::string& what, PixelMask* footprint) -> bool {
+    node.hide();
+    run.step(1);
+    *footprint = changed(world, run.app->read_pixels());
+    node.show();
+    if (footprint->count < least) return false;  // not in view
+    const int covered = overlap(balloon, *footprint);
+    if (covered > 8)
+      reasons.push_back(moment + ": the bubble " + rect_str(rect) + " covers " + std::to_string(covered) +
+                        " pixels of " + what);
+    return true;
+  };
   int figures = 0;
   float tip_distance = 1e9f;
   for (const auto& [name, actor] : run.game->world().actors) {
-    if (!actor || !actor->is_visible_in_tree()) continue;
-    actor->hide();
-    run.step(1);
-    const PixelMask figure = changed(world, run.app->read_pixels());
-    actor->show();
-    if (figure.count < 50) continue;  // not in view
+    PixelMask figure;
+    if (!actor || !actor->is_visible_in_tree() || !covered_of(*actor, 50, name + "'s figure", &figure)) continue;
     ++figures;
-    const int covered = overlap(balloon, figure);
-    if (covered > 8)
-      reasons.push_back(moment + ": the bubble " + rect_str(rect) + " covers " + std::to_string(covered) +
-                        " pixels of " + name + "'s figure");
     if (name == speaker) tip_distance = distance_to(figure, tip);
   }
   // The props a click picks, each by its footprint likewise.
   int props = 0;
   for (const auto& [id, prop] : run.game->world().props) {
-    if (!prop || !prop->is_visible_in_tree()) continue;
-    prop->hide();
-    run.step(1);
-    const PixelMask footprint = changed(world, run.app->read_pixels());
-    prop->show();
-    if (footprint.count < 20) continue;  // not in view
-    ++props;
-    const int covered = overlap(balloon, footprint);
-    if (covered > 8)
-      reasons.push_back(moment + ": the bubble " + rect_str(rect) + " covers " + std::to_string(covered) +
-                        " pixels of the " + id);
+    PixelMask footprint;
+    props += prop && prop->is_visible_in_tree() && covered_of(*prop, 20, "the " + id, &footprint);
   }
   hud.ui_layer->visible = true;
   run.step(1);
